@@ -1,0 +1,26 @@
+#include "util/big_time.h"
+
+#include <cstring>
+
+namespace vondrel::util {
+
+void BigTimeToBytes(const BigTime& t, unsigned char out[kBigTimeSize]) {
+  std::memset(out, 0, kBigTimeSize);
+  out[0] = t.all;
+  std::memcpy(out + 8, &t.from, 8);
+  std::memcpy(out + 16, &t.to, 8);
+  out[24] = t.mode;
+  std::memcpy(out + 28, &t.n, 4);
+}
+
+BigTime BigTimeFromBytes(const unsigned char in[kBigTimeSize]) {
+  BigTime t;
+  t.all = in[0];
+  std::memcpy(&t.from, in + 8, 8);
+  std::memcpy(&t.to, in + 16, 8);
+  t.mode = in[24];
+  std::memcpy(&t.n, in + 28, 4);
+  return t;
+}
+
+}  // namespace vondrel::util
