@@ -1,0 +1,23 @@
+// Small file-system helpers for start-up: whole-file read and replace, folder
+// creation with parents. Paths are native (UTF-8) bytes. Any thread.
+#pragma once
+#include <string>
+
+namespace vondrel::core {
+
+// The path with a trailing "/" added when missing ("" stays "").
+std::string WithTrailingSlash(const std::string& path);
+
+// Creates the folder and every missing parent, each new one with `mode`.
+// True when the path is (now) a folder.
+bool MakeFolders(const std::string& path, unsigned mode);
+bool IsFolder(const std::string& path);
+bool FileExists(const std::string& path);
+
+// Reads the whole file; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string* out);
+// Writes `bytes` to a new file beside `path`, syncs it and renames it over
+// `path`, so a reader sees the old or the new content, never a part.
+bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned mode);
+
+}  // namespace vondrel::core
