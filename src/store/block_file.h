@@ -1,0 +1,53 @@
+// The block framing of kinds 0-8:
+//   int32 L · int32 recordIndex · fields (from the inUse byte) · int32 L
+// L = 8 + the fields' length; a block occupies L + 4 bytes. A block whose
+// inUse byte is 0 is dead. File offsets are 32-bit: nothing is read or
+// written past 2^31 - 1.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "store/record_table.h"
+
+namespace vondrel::store {
+
+// Result values of CheckFile / ReadFileData.
+constexpr int32_t kDeadBlock = -1;
+constexpr int32_t kDamagedBlock = -2;
+
+// Reading position in an open block file.
+struct BlockCursor {
+  int fd = -1;
+  int64_t pos = 0;
+};
+
+// The largest record index a live block may carry in a file of this size:
+// a higher one is taken for damage (it would make loading allocate without
+// bound). Generous enough for tables whose leading slots were freed.
+int64_t MaxRecordIndex(int64_t fileSize);
+
+// Checks the block at c.pos. Returns its record index, kDeadBlock, or
+// kDamagedBlock (bad length, trailing copy differs, block past the end,
+// index out of range, read error). c.pos is left at the next block when the
+// block is dead or skipFields is set, at its first field otherwise; on
+// damage it is unchanged.
+int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields);
+
+// Reads the block at c.pos into record recordIndex of table (which must be
+// long enough; else the block counts as damaged) and sets its filePosition.
+// Returns the index, kDeadBlock or kDamagedBlock; c.pos is at the next block
+// unless damaged. A block whose framing is whole but whose fields are
+// inconsistent keeps the fields read before the inconsistency.
+// buffer is scratch space reused between calls.
+int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::string& buffer);
+
+// Assembles record index's block into block (replacing its content).
+void BuildBlock(const RecordTable& table, int32_t index, Writer& block);
+
+// Writes record index as one block at position; on success *end is the
+// position after it. When sync is set the block is on disk before this
+// returns. False on a write error or when the block would pass 2^31 - 1.
+bool WriteFileData(int fd, int64_t position, const RecordTable& table, int32_t index,
+                   bool sync, int64_t* end);
+
+}  // namespace vondrel::store
