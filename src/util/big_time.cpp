@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#include "util/cp1251.h"
+#include "util/dates.h"
+#include "util/lang.h"
+
 namespace vondrel::util {
 
 void BigTimeToBytes(const BigTime& t, unsigned char out[kBigTimeSize]) {
@@ -21,6 +25,17 @@ BigTime BigTimeFromBytes(const unsigned char in[kBigTimeSize]) {
   t.mode = in[24];
   std::memcpy(&t.n, in + 28, 4);
   return t;
+}
+
+std::string BigTimeToStr(const BigTime& interval, int style) {
+  if (interval.all) return chooseText(RU("Весь диапазон"), "All time");
+  static const char* const kPatterns[4] = {"dd.mm.yyyy", "mm.yyyy", "yyyy", "mm.yy"};
+  const std::string pattern = kPatterns[style >= 0 && style < 4 ? style : 0];
+  return FormatDateTime(pattern, interval.from) + " - " + FormatDateTime(pattern, interval.to);
+}
+
+bool CheckBigTime(const BigTime& interval, double date) {
+  return interval.all != 0 || (interval.from <= date && date <= interval.to);
 }
 
 }  // namespace vondrel::util

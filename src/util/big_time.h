@@ -3,6 +3,7 @@
 // (filler bytes written as zeros, ignored when read).
 #pragma once
 #include <cstdint>
+#include <string>
 
 namespace vondrel::util {
 
@@ -18,5 +19,12 @@ struct BigTime {
 constexpr int kBigTimeSize = 32;
 void BigTimeToBytes(const BigTime& t, unsigned char out[kBigTimeSize]);
 BigTime BigTimeFromBytes(const unsigned char in[kBigTimeSize]);
+
+// The interval as text: "Весь диапазон" / "All time" (by interfaceLanguage,
+// cp1251) when `all` is set, else from + " - " + to in the pattern of the
+// style: 0 "dd.mm.yyyy", 1 "mm.yyyy", 2 "yyyy", 3 "mm.yy" (any other style: 0).
+std::string BigTimeToStr(const BigTime& interval, int style);
+// True when `all` is set or from <= date <= to (full date-time values).
+bool CheckBigTime(const BigTime& interval, double date);
 
 }  // namespace vondrel::util
