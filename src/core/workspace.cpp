@@ -1,0 +1,228 @@
+#include "core/workspace.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "core/file_ops.h"
+#include "core/registry.h"
+#include "core/system_values.h"
+#include "util/cp1251.h"
+#include "util/dates.h"
+#include "util/lang.h"
+
+namespace vondrel::core {
+namespace {
+
+constexpr const char* kRunMarker = "run.dat";
+constexpr unsigned kFolderMode = 0700;
+
+std::string FolderError(const std::string& path) {
+  return util::chooseText(RU("Ошибка при создании папки: "), "Folder creation error: ") + "\n" +
+         util::Utf8ToCp1251(path);
+}
+
+// A folder in a shared temporary folder must be ours: someone else's (or a
+// link planted there) would receive our unpacked attachments.
+bool OwnedFolder(const std::string& path) {
+  std::string p = path;
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  struct stat st {};
+  return lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+}  // namespace
+
+Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::move(env)) {}
+
+bool Workspace::SetDirectory(int index) {
+  if (index < 0 || index >= store::kFolderCount || index == clientFoldersRoot) return false;
+  std::string& folder = folders[static_cast<size_t>(index)];
+  bool useDefault = folder.empty();
+  if (!folder.empty()) {
+    folder = WithTrailingSlash(folder);
+    if (!MakeFolders(folder, kFolderMode)) {
+      std::string question = FolderError(folder) + "\n" + util::chooseText(RU("Продолжить?"), "Continue?");
+      if (!ui_.MessageBoxYN(question)) {
+        startAborted = true;
+        if (hooks.closeMainWindow) hooks.closeMainWindow();
+        return false;
+      }
+      useDefault = true;
+    }
+  }
+  if (useDefault) {
+    std::string path = DefaultFolder(index, env_);
+    if (!path.empty()) {
+      bool made = MakeFolders(path, kFolderMode) && (index != tempFolder || OwnedFolder(path));
+      if (made)
+        folder = path;
+      else
+        ui_.MessageBoxOK(FolderError(path));
+    }
+  }
+  if (index == dataFolder) WriteRegistry("DataDir", folder);
+  return true;
+}
+
+bool Workspace::FormCreate() {
+  // 1. Program-wide state.
+  pendingCommand = kNoCommand;
+  util::interfaceLanguage = 1;
+  currentViewMode = 1;
+
+  // 3. The data folder. Without a usable one nothing can be kept, so start-up
+  // stops rather than writing into whatever the current folder is.
+  folders[dataFolder] = ReadRegistry("DataDir");
+  if (!SetDirectory(dataFolder)) return false;
+  if (!IsFolder(folders[dataFolder])) {
+    startAborted = true;
+    if (hooks.closeMainWindow) hooks.closeMainWindow();
+    return false;
+  }
+
+  // 4. The running marker.
+  const std::string marker = DataPath(kRunMarker);
+  previousRunUnclean = FileExists(marker);
+  ReplaceFile(marker, {}, 0600);
+
+  // 5, 6. Run state and values from the system.
+  startAborted = false;
+  referers.clear();
+  util::decimalSeparator = SystemDecimalSeparator();
+  util::localUtcOffset = util::SystemUtcOffsetMinutes();
+
+  // 7. The Data file, then the other whole files this edition keeps.
+  store::WholeTables tables;
+  tables.referers = &referers;
+  tables.notes = &notes;
+  tables.data = &data;
+  tables.lines = &lines;
+  tables.moneys = &moneys;
+  tables.prices = &prices;
+  store_ = std::make_unique<store::WholeFileStore>(folders[dataFolder], ui_, tables);
+  if (retryWait) store_->SetWait(retryWait);
+  const std::string dataFolderPath = folders[dataFolder];
+  dataLoaded = LoadWhole(store::kKindData);
+  dataFileUnreadable_ = !dataLoaded && (FileExists(store_->DatPath(store::kKindData)) ||
+                                        FileExists(store_->ResPath(store::kKindData)));
+  folders[dataFolder] = dataFolderPath;
+  if (startAborted) return false;
+  if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
+  for (int kind : {store::kKindMoney, store::kKindReferer, store::kKindNote}) {
+    LoadWhole(kind);
+    if (startAborted) return false;
+  }
+  for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
+    if (!SetDirectory(index) && startAborted) return false;
+
+  // 13-15. The log view, the edition, the first site in display order.
+  currentViewMode = 4;
+  currentSubView = 0;
+  util::logEdition = 1;
+  currentSite = -1;
+  for (int32_t i : data.siteOrder) {
+    if (i >= 0 && static_cast<size_t>(i) < data.sites.size() && !data.sites[static_cast<size_t>(i)].name.empty()) {
+      currentSite = i;
+      break;
+    }
+  }
+  if (currentSite < 0) {
+    for (size_t i = 0; i < data.sites.size(); ++i)
+      if (!data.sites[i].name.empty()) {
+        currentSite = static_cast<int>(i);
+        break;
+      }
+  }
+
+  // 16.
+  RunCommand(1);
+  return true;
+}
+
+bool Workspace::LoadWhole(int kind) {
+  if (!store_) return false;
+  bool loaded = store_->LoadFileData2(kind);
+  if (store_->startAborted() && !startAborted) {
+    startAborted = true;
+    if (hooks.closeMainWindow) hooks.closeMainWindow();
+  }
+  return loaded;
+}
+
+void Workspace::SaveWhole(int kind) {
+  if (store_) store_->SaveFileData2(kind);
+}
+
+void Workspace::RunCommand(int n) {
+  pendingCommand = n;
+  ui_.RunCommand(n);
+}
+
+void Workspace::Timer1Timer() {
+  const int step = pendingCommand;
+  if (step < 1 || step > 3) return;
+  // Advance first, so a step that schedules another command keeps it.
+  pendingCommand = step + 1;
+  switch (step) {
+    case 1:
+      if (hooks.styleForms) hooks.styleForms();
+      if (hooks.readLogData) hooks.readLogData();
+      if (currentSite < 0 && hooks.createSite) hooks.createSite();
+      break;
+    case 2:
+      if (hooks.refreshView) hooks.refreshView();
+      break;
+    case 3: {
+      std::string text;
+      {
+        std::lock_guard l(messageMu_);
+        text.swap(deferredMessage_);
+      }
+      ui_.MessageBoxOK(text);
+      break;
+    }
+  }
+}
+
+void Workspace::SetDeferredMessage(const std::string& text) {
+  std::lock_guard l(messageMu_);
+  deferredMessage_ = text;
+}
+
+std::string Workspace::deferredMessage() {
+  std::lock_guard l(messageMu_);
+  return deferredMessage_;
+}
+
+void Workspace::FormClose(const FormState& mainWindow) {
+  if (startAborted) return;
+  AddFSize(data.windowPlacements, mainWindow);
+  pendingCommand = kNoCommand;
+  if (moneyChanged) SaveWhole(store::kKindMoney);
+  if (refererChanged) SaveWhole(store::kKindReferer);
+  if (noteChanged) SaveWhole(store::kKindNote);
+  if (dataFileUnreadable_) {
+    // The save below would drop what could not be read; keep it aside.
+    for (const std::string& path : {store_->ResPath(store::kKindData), store_->DatPath(store::kKindData)})
+      if (FileExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
+    dataFileUnreadable_ = false;
+  }
+  SaveWhole(store::kKindData);
+  moneyChanged = refererChanged = noteChanged = false;
+  if (hooks.deleteWorkFiles) hooks.deleteWorkFiles();
+  unlink(DataPath(kRunMarker).c_str());
+}
+
+int Workspace::panels() const {
+  const store::TSetting& s = data.settings[kSetPanels];
+  return s.on ? (s.value & 3) : kDefaultPanels;
+}
+
+void Workspace::setPanels(int bits) {
+  data.settings[kSetPanels].on = 1;
+  data.settings[kSetPanels].value = bits & 3;
+}
+
+}  // namespace vondrel::core

@@ -1,0 +1,131 @@
+// Workspace: every table the main window owns, the folders, and the start,
+// timer-step and close sequences of the program. No widgets: the shell calls
+// FormCreate / Timer1Timer / FormClose and plugs its window work into the
+// hooks. Interface thread only, except SetDeferredMessage.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "core/folders.h"
+#include "core/placement.h"
+#include "store/data_file.h"
+#include "store/kinds.h"
+#include "store/records.h"
+#include "store/whole_file.h"
+#include "util/ui.h"
+
+namespace vondrel::core {
+
+// pendingCommand's value while nothing is pending (start-up and closing).
+constexpr int kNoCommand = 100;
+// Settings-table entry that keeps the panel bits (bit 0 tool bar, bit 1 site
+// list) in `value`, valid when `on` is 1; otherwise both panels show.
+constexpr int kSetPanels = 34;
+constexpr int kDefaultPanels = 3;
+
+// The window work of the sequences; every hook may be empty.
+struct WorkspaceHooks {
+  std::function<void()> closeMainWindow;   // start-up cannot continue
+  std::function<void()> applyMainPlacement;  // after the Data file loaded
+  std::function<void()> styleForms;        // step 1: tool bars, colours, font metrics
+  std::function<void()> readLogData;       // step 1: re-read the current site's month files
+  std::function<void()> createSite;        // step 1 without any site: the site dialog
+  std::function<void()> refreshView;       // step 2
+  std::function<void()> deleteWorkFiles;   // close: temporary work files
+};
+
+class Workspace {
+ public:
+  Workspace(util::Ui& ui, ProgramEnvironment env);
+  Workspace(const Workspace&) = delete;
+  Workspace& operator=(const Workspace&) = delete;
+
+  // --- Tables -----------------------------------------------------------
+  // The Data file: sites, hosting profiles, mail accounts, companies,
+  // settings, window placements, folders 1..8 (data.folders[0] is unused).
+  store::ProgramData data;
+  std::vector<store::TMoneys> moneys;          // kind 13
+  std::vector<store::TNote> notes;             // kind 10
+  std::vector<store::TRefererEntry> referers;  // kind 9
+  // Kinds this edition neither loads nor opens; kept so their owners have a home.
+  std::vector<store::TMails> mails;
+  std::vector<store::TUsers> users;
+  std::vector<store::TOrders> orders;
+  std::vector<store::TLinks> links;
+  std::vector<store::TAttachments> attachments;
+  std::vector<store::TAffiliates> affiliates;
+  std::vector<store::TAffiliates> offers;
+  std::vector<store::TGoods2> goods2;
+  std::vector<store::TGoods> goods;
+  std::vector<store::TLines> lines;
+  store::TPriceBook prices;
+
+  // The nine folder paths, with a trailing "/" (index 0 is dataFolder, kept
+  // in the registry; 1..8 are stored in the Data file).
+  std::array<std::string, store::kFolderCount>& folders = data.folders;
+
+  // --- Run state --------------------------------------------------------
+  bool startAborted = false;
+  bool previousRunUnclean = false;
+  bool dataLoaded = false;       // the Data file loaded at start-up
+  int pendingCommand = kNoCommand;
+  int currentViewMode = 1;
+  int currentSubView = 0;
+  int currentSite = -1;          // index into data.sites, -1 none
+  // Set by whoever changes these whole-file tables; FormClose saves them.
+  bool moneyChanged = false;
+  bool refererChanged = false;
+  bool noteChanged = false;
+
+  WorkspaceHooks hooks;
+  // Replaces the whole-file store's pause between retries when set (tests).
+  std::function<void(int seconds)> retryWait;
+  util::Ui& ui() { return ui_; }
+  const ProgramEnvironment& environment() const { return env_; }
+
+  // --- Sequences --------------------------------------------------------
+  // The main window's creation steps. False when start-up stopped
+  // (startAborted is then set and nothing was written but what the folder
+  // steps made).
+  bool FormCreate();
+  // Makes folder `index` usable, asking or telling through the Ui. False for
+  // index 2 (and out-of-range indexes) and when the user gives up (then
+  // startAborted is set and closeMainWindow has run).
+  bool SetDirectory(int index);
+  // Schedules step n: pendingCommand := n, then the Ui's one-shot timer.
+  void RunCommand(int n);
+  // The timer event: runs step pendingCommand once (1 end of start-up,
+  // 2 refresh after a worker, 3 show the deferred message).
+  void Timer1Timer();
+  // Any thread: a message for step 3 to show.
+  void SetDeferredMessage(const std::string& text);
+  std::string deferredMessage();
+  // The close sequence; the main window's state is recorded first. Nothing
+  // happens when startAborted is set.
+  void FormClose(const FormState& mainWindow);
+
+  // Panel bits of the settings (bit 0 tool bar, bit 1 site list).
+  int panels() const;
+  void setPanels(int bits);
+  // The whole-file store once FormCreate has found the data folder, else null.
+  store::WholeFileStore* wholeFiles() { return store_.get(); }
+  // dataFolder + name.
+  std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
+
+ private:
+  bool LoadWhole(int kind);
+  void SaveWhole(int kind);
+
+  util::Ui& ui_;
+  ProgramEnvironment env_;
+  std::unique_ptr<store::WholeFileStore> store_;  // made once dataFolder is known
+  bool dataFileUnreadable_ = false;  // a Data file existed but did not load
+  std::mutex messageMu_;
+  std::string deferredMessage_;
+};
+
+}  // namespace vondrel::core

@@ -1,0 +1,188 @@
+#include "core/workspace.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "core/file_ops.h"
+#include "core/registry.h"
+#include "testing/scripted_ui.h"
+#include "testing/temp_dir.h"
+#include "util/cp1251.h"
+#include "util/lang.h"
+
+namespace vondrel::core {
+namespace {
+
+class WorkspaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
+    env.programFolder = dir.path() + "prog/";
+    env.systemTempFolder = dir.path() + "systmp/";
+    MakeFolders(env.programFolder, 0700);
+    MakeFolders(env.systemTempFolder, 0700);
+  }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+  std::string DataDir() const { return env.programFolder + "Data/"; }
+
+  testing::TempDir dir;
+  ProgramEnvironment env;
+  testing::ScriptedUi ui;
+};
+
+TEST_F(WorkspaceTest, FirstStartMakesDefaultFoldersAndAsksForASite) {
+  Workspace ws(ui, env);
+  bool siteDialog = false;
+  ws.hooks.createSite = [&] { siteDialog = true; };
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_EQ(ws.folders[dataFolder], DataDir());
+  EXPECT_EQ(ReadRegistry("DataDir"), DataDir());
+  EXPECT_EQ(ws.folders[logFolder], env.programFolder + "Log/");
+  EXPECT_EQ(ws.folders[backupFolder], env.programFolder + "BackUp/");
+  EXPECT_EQ(ws.folders[tempFolder], env.systemTempFolder + "Vondrel/");
+  EXPECT_EQ(ws.folders[clientFoldersRoot], "");
+  struct stat st {};
+  ASSERT_EQ(stat(DataDir().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  EXPECT_TRUE(FileExists(DataDir() + "run.dat"));
+  EXPECT_FALSE(ws.previousRunUnclean);
+  EXPECT_FALSE(ws.dataLoaded);
+  EXPECT_EQ(util::logEdition, 1);
+  EXPECT_EQ(ws.currentViewMode, 4);
+  EXPECT_TRUE(ui.shown.empty());
+  EXPECT_EQ(ui.commands, std::vector<int>{1});
+
+  ws.Timer1Timer();
+  EXPECT_TRUE(siteDialog);
+  EXPECT_EQ(ws.pendingCommand, 2);
+}
+
+TEST_F(WorkspaceTest, TempFolderInsideTheProgramWhenSystemTempIsTheProgramFolder) {
+  env.systemTempFolder = env.programFolder;
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_EQ(ws.folders[tempFolder], env.programFolder + "TEMP/");
+}
+
+TEST_F(WorkspaceTest, UncreatableDataDirAsksAndFallsBackOrStops) {
+  // A path below a regular file cannot be created, even by root.
+  testing::WriteAll(dir.file("plainfile"), "x");
+  const std::string bad = dir.path() + "plainfile/Data";
+  const std::string question = std::string("Folder creation error: ") + "\n" + bad + "/\nContinue?";
+  for (bool yes : {true, false}) {
+    SCOPED_TRACE(yes);
+    ASSERT_TRUE(WriteRegistry("DataDir", bad));
+    testing::ScriptedUi scripted;
+    scripted.Answer(yes ? util::Answer::Yes : util::Answer::No);
+    Workspace ws(scripted, env);
+    bool closed = false;
+    ws.hooks.closeMainWindow = [&] { closed = true; };
+    EXPECT_EQ(ws.FormCreate(), yes);
+    ASSERT_EQ(scripted.shown.size(), 1u);
+    EXPECT_EQ(scripted.shown[0], "YN: " + question);
+    EXPECT_EQ(ws.startAborted, !yes);
+    EXPECT_EQ(closed, !yes);
+    EXPECT_EQ(ReadRegistry("DataDir"), yes ? DataDir() : bad);
+    if (!yes) {
+      ws.FormClose({"Form1", false, {1, 2, 3, 4}});
+      EXPECT_FALSE(FileExists(DataDir())) << "no data file may be touched";
+    }
+    ws.FormClose({"Form1", false, {1, 2, 3, 4}});
+    std::error_code ec;
+    std::filesystem::remove_all(DataDir(), ec);
+  }
+}
+
+TEST_F(WorkspaceTest, CloseSavesAndNextStartLoadsItBack) {
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+    ws.data.sites.resize(2);
+    ws.data.sites[0].name = "example.com";
+    ws.data.sites[1].name = "shop.example.org";
+    ws.data.siteOrder = {1, 0};
+    ws.data.settings[store::kSetMoneyAccuracy].value = 2;
+    ws.setPanels(1);
+    ws.moneys.push_back({});
+    ws.moneys[0].inUse = 1;
+    ws.moneys[0].name = "rent";
+    ws.moneyChanged = true;
+    ws.FormClose({"Form1", false, {3000, 40, 800, 600}});
+    EXPECT_FALSE(FileExists(DataDir() + "run.dat"));
+    EXPECT_EQ(ws.pendingCommand, kNoCommand);
+  }
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_TRUE(ws.dataLoaded);
+  EXPECT_FALSE(ws.previousRunUnclean);
+  ASSERT_EQ(ws.data.sites.size(), 2u);
+  EXPECT_EQ(ws.data.sites[0].name, "shop.example.org");  // written in display order
+  EXPECT_EQ(ws.currentSite, 0);
+  EXPECT_EQ(ws.data.settings[store::kSetMoneyAccuracy].value, 2);
+  EXPECT_EQ(ws.panels(), 1);
+  ASSERT_EQ(ws.moneys.size(), 1u);
+  EXPECT_EQ(ws.moneys[0].name, "rent");
+  ASSERT_EQ(ws.data.windowPlacements.size(), 1u);
+  EXPECT_EQ(ws.data.windowPlacements[0], (store::TFSizes{"Form1", 0, 3000, 40, 800, 600}));
+  EXPECT_EQ(ws.folders[dataFolder], DataDir());
+  EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(WorkspaceTest, LeftoverRunMarkerMeansUncleanPreviousRun) {
+  MakeFolders(DataDir(), 0700);
+  testing::WriteAll(DataDir() + "run.dat", "");
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_TRUE(ws.previousRunUnclean);
+  ws.FormClose({"Form1", true, {}});
+  EXPECT_FALSE(FileExists(DataDir() + "run.dat"));
+}
+
+TEST_F(WorkspaceTest, UnreadableDataFileIsKeptAsideBeforeTheSave) {
+  // A ".res" that cannot replace the ".dat" (here a folder) fails both attempts.
+  MakeFolders(DataDir() + "Data.dat/sub", 0700);
+  testing::WriteAll(DataDir() + "Data.res", "old bytes");
+  ui.Answer(util::Answer::Yes);  // try again: fails again, start-up goes on
+  Workspace ws(ui, env);
+  ws.retryWait = [](int) {};
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_FALSE(ws.dataLoaded);
+  ASSERT_EQ(ui.shown.size(), 1u);
+  ws.FormClose({"Form1", false, {}});
+  EXPECT_EQ(testing::ReadAll(DataDir() + "Data.res.bad"), "old bytes");
+  EXPECT_TRUE(IsFolder(DataDir() + "Data.dat.bad"));
+  EXPECT_FALSE(FileExists(DataDir() + "Data.res"));
+  EXPECT_GT(testing::ReadAll(DataDir() + "Data.dat").size(), 4u);
+}
+
+TEST_F(WorkspaceTest, TimerStepsRunOnceInOrder) {
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  ws.data.sites.push_back({});
+  ws.data.sites[0].name = "a";
+  ws.currentSite = 0;
+  int styled = 0, read = 0, refreshed = 0, siteDialog = 0;
+  ws.hooks.styleForms = [&] { ++styled; };
+  ws.hooks.readLogData = [&] { ++read; };
+  ws.hooks.createSite = [&] { ++siteDialog; };
+  ws.hooks.refreshView = [&] { ++refreshed; };
+  ws.Timer1Timer();
+  EXPECT_EQ(styled + read, 2);
+  EXPECT_EQ(siteDialog, 0);
+  ws.RunCommand(2);
+  ws.Timer1Timer();
+  EXPECT_EQ(refreshed, 1);
+  ws.SetDeferredMessage("done");
+  ws.RunCommand(3);
+  ws.Timer1Timer();
+  EXPECT_EQ(ui.shown.back(), "OK: done");
+  EXPECT_EQ(ws.deferredMessage(), "");
+  EXPECT_EQ(ui.commands, (std::vector<int>{1, 2, 3}));
+}
+
+}  // namespace
+}  // namespace vondrel::core
