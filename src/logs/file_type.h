@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "logs/classify_tables.h"
+
 namespace vondrel::logs {
 
 // With isExtension false, text is a request line ("GET /a.gif HTTP/1.1"):
