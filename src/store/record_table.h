@@ -47,4 +47,19 @@ std::unique_ptr<RecordTable> MakeTable(std::vector<R>& v) {
   return std::make_unique<TableOf<R>>(v);
 }
 
+// The slot rule of every create operation: the first record whose inUse is
+// 0, or a new one at the end; it is filled from tmpl with inUse 1. Returns
+// its index; the caller then saves it.
+template <class R>
+int32_t AllocateSlot(std::vector<R>& table, const R& tmpl) {
+  size_t i = 0;
+  while (i < table.size() && table[i].inUse != 0) ++i;
+  if (i == table.size()) table.emplace_back();
+  const int32_t keep = table[i].filePosition;
+  table[i] = tmpl;
+  table[i].inUse = 1;
+  table[i].filePosition = keep;  // the old block is killed by the next save
+  return static_cast<int32_t>(i);
+}
+
 }  // namespace vondrel::store
