@@ -1,0 +1,78 @@
+// TForm1: the main window shell. Owns the Workspace (every table), builds its
+// menus and tool bar from the core control table, lays itself out with the
+// core layout rule and runs the start, timer-step and close sequences.
+// Interface thread only.
+#pragma once
+#include <QMainWindow>
+#include <QTimer>
+#include <string>
+#include <unordered_map>
+
+#include "core/folders.h"
+#include "core/main_layout.h"
+#include "core/workspace.h"
+
+class QAction;
+class QLineEdit;
+class QProgressBar;
+class QScrollBar;
+class QToolBar;
+
+namespace vondrel::app {
+
+class QtUi;
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+ public:
+  // Builds the widgets with the designer's (Russian) texts; nothing is read yet.
+  TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent = nullptr);
+  ~TForm1() override;
+
+  // The creation steps: English texts, folders, files, visibility, step 1
+  // scheduled. False when start-up stopped (the window must not be shown).
+  bool FormCreate();
+  // Shows the window as the placements left it (maximised or normal).
+  void ShowForm();
+  // Lays out the list surface, scroll bars and progress bar.
+  void UpdateForm();
+
+  core::Workspace& workspace() { return ws_; }
+  int visibleRows() const { return layout_.visibleRows; }
+  // The main window's placement state as the placement table records it.
+  core::FormState CurrentFormState() const;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenusAndToolBar();
+  void ApplyCaptions();
+  void ApplyVisibility();
+  void ApplyPanels();
+  void SetToolBar();
+  void ApplyMainPlacement();
+  void FormKeyDown(QKeyEvent* event);
+  void FormResize();
+  QAction* Action(const char* name) const;
+
+  core::Workspace ws_;
+  QtUi& ui_;
+  QTimer timer1_;
+  QWidget* client_ = nullptr;
+  QToolBar* toolBar_ = nullptr;
+  QWidget* searchPanel_ = nullptr;
+  QLineEdit* searchEdit_ = nullptr;
+  QWidget* list_ = nullptr;
+  QScrollBar* scrollBar1_ = nullptr;
+  QScrollBar* scrollBar2_ = nullptr;
+  QProgressBar* bar_ = nullptr;
+  std::unordered_map<std::string, QObject*> controls_;  // by component name
+  core::MainLayout layout_;
+  bool startMaximized_ = true;
+  bool closed_ = false;
+};
+
+}  // namespace vondrel::app

@@ -1,0 +1,114 @@
+#include "app/main_window.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProgressBar>
+#include <QStatusBar>
+
+#include "app/qt_ui.h"
+#include "core/file_ops.h"
+#include "core/registry.h"
+#include "testing/temp_dir.h"
+
+namespace vondrel::app {
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "app_tests";
+  static char* argv[] = {name, nullptr};
+  static QApplication app(argc, argv);
+  return app;
+}
+
+class MainWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
+    env.programFolder = dir.path() + "prog/";
+    env.systemTempFolder = dir.path() + "tmp/";
+    core::MakeFolders(env.programFolder, 0700);
+    core::MakeFolders(env.systemTempFolder, 0700);
+  }
+  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
+
+  testing::TempDir dir;
+  core::ProgramEnvironment env;
+  QtUi ui;
+};
+
+TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  form.ShowForm();
+  QApplication::processEvents();
+
+  const std::pair<const char*, const char*> visible[] = {
+      {"NewDomen1", "New"}, {"N40", "Edit"}, {"N58", "List"}, {"DeleteAccount1", "Delete"},
+      {"N24", "Create backup"}, {"N25", "Recover backup"}, {"Exit1", "Exit"}, {"N33", "Search"},
+      {"N60", "ToolBar"}, {"N63", "Accounts List"}, {"N49", "Money"}, {"LoadLog1", "Add log files"},
+      {"N23", "Download log files"}, {"N27", "Process log files"}, {"N56", "Read log data"},
+      {"N64", "Read interval"}, {"Settings1", "Settings"}, {"ToolButton1", "New"}, {"ToolButton2", "Log"},
+      {"ToolButton7", "Process"}, {"ToolButton8", "Download"}, {"ToolButton16", "Money"}};
+  for (const auto& [name, caption] : visible) {
+    QAction* a = form.findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_TRUE(a->isVisible()) << name;
+    EXPECT_EQ(a->text().toStdString(), caption) << name;
+  }
+  EXPECT_EQ(form.findChild<QAction*>("ToolButton1")->toolTip().toStdString(), "Create new account");
+  EXPECT_TRUE(form.findChild<QAction*>("N60")->isChecked());
+  for (const char* name : {"File1", "Edit5", "Log1"}) EXPECT_TRUE(form.findChild<QMenu*>(name)->menuAction()->isVisible());
+  EXPECT_EQ(form.findChild<QMenu*>("File1")->title().toStdString(), "File");
+
+  for (const char* name : {"N20", "N21", "N50", "N30", "N32", "N2", "TXT1", "N7", "N61", "N16", "N17", "N51", "RES1",
+                           "Countrydat1", "N59", "N42", "N35", "N36", "N47", "N53", "N55", "N57", "N1", "N3", "N22",
+                           "N31", "N34", "N41", "N52", "N54", "N62", "ToolButton4", "ToolButton5", "ToolButton6",
+                           "ToolButton9", "ToolButton10", "ToolButton11", "ToolButton12", "ToolButton13",
+                           "ToolButton14", "ToolButton15", "ToolButton17", "ToolButton18"}) {
+    QAction* a = form.findChild<QAction*>(name);
+    ASSERT_NE(a, nullptr) << name;
+    EXPECT_FALSE(a->isVisible()) << name;
+  }
+  EXPECT_FALSE(form.findChild<QMenu*>("Mail1")->menuAction()->isVisible());
+
+  // The progress bar sits 295 pixels into the status bar; rows are 20 pixels.
+  EXPECT_EQ(form.findChild<QProgressBar*>("ProgressBar1")->x(), 295);
+  EXPECT_EQ(form.findChild<QWidget*>("ListSurface")->height(), form.visibleRows() * 20);
+  EXPECT_GT(form.visibleRows(), 0);
+  form.close();
+}
+
+TEST_F(MainWindowTest, EscapeInTheSearchFieldClosesAndSaves) {
+  const std::string data = env.programFolder + "Data/";
+  {
+    TForm1 form(ui, env);
+    ASSERT_TRUE(form.FormCreate());
+    form.ShowForm();
+    QApplication::processEvents();
+    EXPECT_TRUE(core::FileExists(data + "run.dat"));
+    QLineEdit* edit = form.findChild<QLineEdit*>("SearchEdit");
+    edit->setFocus();
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(edit, &esc);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_FALSE(core::FileExists(data + "run.dat"));
+    EXPECT_TRUE(core::FileExists(data + "Data.dat"));
+  }
+  // The next start finds the main window's placement.
+  TForm1 again(ui, env);
+  ASSERT_TRUE(again.FormCreate());
+  EXPECT_TRUE(again.workspace().dataLoaded);
+  EXPECT_EQ(core::GetFSize(again.workspace().data.windowPlacements, "Form1"), 0);
+  again.close();
+}
+
+}  // namespace
+}  // namespace vondrel::app
