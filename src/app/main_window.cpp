@@ -10,23 +10,21 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
 #include <QToolBar>
 #include <QToolButton>
 
+#include "app/form_placement.h"
+#include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/tool_icons.h"
 #include "core/main_controls.h"
-#include "util/cp1251.h"
 #include "util/lang.h"
 
 namespace vondrel::app {
 namespace {
-
-QString ToQt(const std::string& cp1251) { return QString::fromStdString(util::Cp1251ToUtf8(cp1251)); }
 
 constexpr const char* kFormName = "Form1";
 
@@ -95,6 +93,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   });
 
   ws_.hooks.applyMainPlacement = [this] { ApplyMainPlacement(); };
+  ws_.hooks.closeMainWindow = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
   ws_.hooks.styleForms = [this] {
     SetToolBar();
     UpdateForm();
@@ -228,11 +227,7 @@ bool TForm1::FormCreate() {
 }
 
 void TForm1::ApplyMainPlacement() {
-  QScreen* scr = screen() ? screen() : QGuiApplication::primaryScreen();
-  const QSize size = scr ? scr->geometry().size() : QSize(1280, 1024);
-  core::FormState out = core::SetFSize(ws_.data.windowPlacements, CurrentFormState(), {size.width(), size.height()});
-  setGeometry(out.rect.left, out.rect.top, out.rect.width, out.rect.height);
-  startMaximized_ = out.maximized;
+  startMaximized_ = ApplyFSize(*this, ws_.data.windowPlacements, kFormName, startMaximized_);
 }
 
 void TForm1::ShowForm() {
@@ -243,11 +238,8 @@ void TForm1::ShowForm() {
 }
 
 core::FormState TForm1::CurrentFormState() const {
-  core::FormState st;
-  st.name = kFormName;
-  st.maximized = isVisible() ? isMaximized() : startMaximized_;
-  const QRect r = isMaximized() ? normalGeometry() : geometry();
-  st.rect = {r.x(), r.y(), r.width(), r.height()};
+  core::FormState st = FormStateOf(*this, kFormName);
+  if (!isVisible()) st.maximized = startMaximized_;
   return st;
 }
 

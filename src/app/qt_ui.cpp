@@ -7,12 +7,10 @@
 #include <QStatusBar>
 #include <QThread>
 
-#include "util/cp1251.h"
+#include "app/qt_text.h"
 
 namespace vondrel::app {
 namespace {
-
-QString ToQt(const std::string& cp1251) { return QString::fromStdString(util::Cp1251ToUtf8(cp1251)); }
 
 constexpr int kBarScale = 10000;
 

@@ -19,9 +19,9 @@ bool IsFolder(const std::string& path) {
   return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool FileExists(const std::string& path) {
+bool PathExists(const std::string& path) {
   struct stat st {};
-  return !path.empty() && stat(path.c_str(), &st) == 0;
+  return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
 bool MakeFolders(const std::string& path, unsigned mode) {
@@ -39,25 +39,6 @@ bool MakeFolders(const std::string& path, unsigned mode) {
     if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
   }
   return IsFolder(path);
-}
-
-bool ReadWholeFile(const std::string& path, std::string* out) {
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  out->clear();
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out->append(buf, static_cast<size_t>(n));
-  }
-  close(fd);
-  return true;
 }
 
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned mode) {

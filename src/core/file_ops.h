@@ -3,6 +3,8 @@
 #pragma once
 #include <string>
 
+#include "store/file_io.h"
+
 namespace vondrel::core {
 
 // The path with a trailing "/" added when missing ("" stays "").
@@ -12,10 +14,11 @@ std::string WithTrailingSlash(const std::string& path);
 // True when the path is (now) a folder.
 bool MakeFolders(const std::string& path, unsigned mode);
 bool IsFolder(const std::string& path);
-bool FileExists(const std::string& path);
-
-// Reads the whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string* out);
+// True when anything (file, folder, link) has that name.
+bool PathExists(const std::string& path);
+// FileExists is true for regular files only.
+using store::FileExists;
+using store::ReadWholeFile;
 // Writes `bytes` to a new file beside `path`, syncs it and renames it over
 // `path`, so a reader sees the old or the new content, never a part.
 bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned mode);

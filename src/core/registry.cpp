@@ -32,7 +32,7 @@ std::string RegistryFilePath() {
 
 std::string ReadRegistryFile(const std::string& file, const std::string& name) {
   std::string text;
-  if (file.empty() || !ReadWholeFile(file, &text)) return {};
+  if (file.empty() || !ReadWholeFile(file, text)) return {};
   IniFile ini;
   ini.Parse(text);
   return ini.Get(kKey, name).value_or(std::string());
@@ -42,7 +42,7 @@ bool WriteRegistryFile(const std::string& file, const std::string& name, const s
   if (file.empty() || !MakeFolders(ParentOf(file), 0700)) return false;
   std::string text;
   IniFile ini;
-  if (ReadWholeFile(file, &text)) ini.Parse(text);
+  if (ReadWholeFile(file, text)) ini.Parse(text);
   if (!ini.Set(kKey, name, value)) return false;
   return ReplaceFile(file, ini.Format(), 0600);
 }

@@ -105,8 +105,8 @@ bool Workspace::FormCreate() {
   if (retryWait) store_->SetWait(retryWait);
   const std::string dataFolderPath = folders[dataFolder];
   dataLoaded = LoadWhole(store::kKindData);
-  dataFileUnreadable_ = !dataLoaded && (FileExists(store_->DatPath(store::kKindData)) ||
-                                        FileExists(store_->ResPath(store::kKindData)));
+  dataFileUnreadable_ = !dataLoaded && (PathExists(store_->DatPath(store::kKindData)) ||
+                                        PathExists(store_->ResPath(store::kKindData)));
   folders[dataFolder] = dataFolderPath;
   if (startAborted) return false;
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
@@ -206,7 +206,7 @@ void Workspace::FormClose(const FormState& mainWindow) {
   if (dataFileUnreadable_) {
     // The save below would drop what could not be read; keep it aside.
     for (const std::string& path : {store_->ResPath(store::kKindData), store_->DatPath(store::kKindData)})
-      if (FileExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
+      if (PathExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
     dataFileUnreadable_ = false;
   }
   SaveWhole(store::kKindData);

@@ -89,7 +89,7 @@ TEST_F(WorkspaceTest, UncreatableDataDirAsksAndFallsBackOrStops) {
     EXPECT_EQ(ReadRegistry("DataDir"), yes ? DataDir() : bad);
     if (!yes) {
       ws.FormClose({"Form1", false, {1, 2, 3, 4}});
-      EXPECT_FALSE(FileExists(DataDir())) << "no data file may be touched";
+      EXPECT_FALSE(PathExists(DataDir())) << "no data file may be touched";
     }
     ws.FormClose({"Form1", false, {1, 2, 3, 4}});
     std::error_code ec;
