@@ -112,12 +112,14 @@ uint32_t TLogFile::Fill(uint32_t want) {
     uint32_t have = bufferLength - bufferPos;
     if (have >= want || streamPos >= fileSize || readFailed || !IsOpen()) return have;
     const uint32_t chunk = std::max<uint32_t>(chunkSize, 1);
-    // Room for the chunk plus the (at most one) byte kept ahead of it.
-    if (capacity_ < chunk + 1) {
-      std::unique_ptr<char[]> bigger(new char[chunk + 1]);
+    // Room for a chunk (no more than the file holds) plus the at most one
+    // unread byte kept ahead of it.
+    const uint32_t need = static_cast<uint32_t>(std::min<int64_t>(chunk, fileSize)) + 1;
+    if (capacity_ < need) {
+      std::unique_ptr<char[]> bigger(new char[need]);
       if (have > 0) std::memcpy(bigger.get(), buffer.get() + bufferPos, have);
       buffer = std::move(bigger);
-      capacity_ = chunk + 1;
+      capacity_ = need;
     } else if (have > 0) {
       std::memmove(buffer.get(), buffer.get() + bufferPos, have);
     }

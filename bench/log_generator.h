@@ -1,0 +1,45 @@
+// A deterministic generator of realistic combined-format access logs for the
+// benchmarks: many clients, visits of a page with its pictures, styles and
+// scripts, search-engine referers with percent-encoded Cyrillic phrases,
+// robots, and a sprinkling of odd lines (common log format, garbage, blank
+// lines, CR LF, IPv6 and host-name clients, escaped quotes, tokens over 4 KiB).
+// The same seed always gives the same bytes. Not thread-safe; one per thread.
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace vondrel::bench {
+
+class LogGenerator {
+ public:
+  explicit LogGenerator(uint64_t seed = 1);
+  // Appends one line, with its line end, to out.
+  void AppendLine(std::string& out);
+
+ private:
+  uint64_t Next();
+  uint32_t Below(uint32_t n) { return static_cast<uint32_t>(Next() % n); }
+  void AppendTime(std::string& out);
+  void AppendClient(std::string& out);
+  void AppendRequest(std::string& out);
+  void AppendReferer(std::string& out);
+  void AppendSearchPhrase(std::string& out);
+  void StartVisit();
+
+  uint64_t state_;
+  int64_t second_ = 0;  // seconds since the log's first line
+  // The current visit: its client, agent, landing referer and hits left.
+  uint32_t client_ = 0, agent_ = 0, hitsLeft_ = 0, page_ = 0;
+  int refererKind_ = 0;
+  bool firstHit_ = false;
+  uint64_t refererSeed_ = 0;
+};
+
+// A generated log of at least `bytes` bytes.
+std::string GenerateLog(uint64_t bytes, uint64_t seed = 1);
+
+// Writes a generated log of at least `bytes` bytes to path unless a file of
+// at least that size is already there. Returns false when it cannot be written.
+bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed = 1);
+
+}  // namespace vondrel::bench
