@@ -5,6 +5,7 @@
 
 #include "logs/classify_tables.h"
 #include "logs/str_code_link.h"
+#include "util/charsets.h"
 #include "util/cp1251.h"
 
 namespace vondrel::logs {
@@ -116,7 +117,9 @@ void RefererToSBX(std::string_view referer, TSBX& out) {
   if (referer.find("yandpage?") != std::string_view::npos) {
     size_t upper = 0;
     for (unsigned char c : out.phrase) upper += c >= 0xC0 && c <= 0xDF;
-    if (upper * 2 > out.phrase.size()) Koi8LettersToCp1251(out.phrase);
+    if (upper * 2 > out.phrase.size()) {
+      out.phrase = util::StrCode(out.phrase, util::kCharsetKoi8r, util::kCharsetWindows1251);
+    }
   }
 
   if (out.phrase.empty()) out.phrase.assign(referer);

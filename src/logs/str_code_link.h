@@ -15,10 +15,8 @@ void StrCodeLink(std::string_view text, std::string& out);
 std::string StrCodeLink(std::string_view text);
 
 // Each two-byte UTF-8 form of one of the 66 Cyrillic letters (Ё, ё, А..я)
-// becomes its windows-1251 byte; every other byte stays. In place.
+// becomes its windows-1251 byte; every other byte stays. In place: the same
+// result as util::StrCode(text, kCharsetUtf8, kCharsetWindows1251).
 void Utf8CyrillicToCp1251(std::string& text);
-
-// Each KOI8-R Cyrillic letter byte becomes the windows-1251 letter. In place.
-void Koi8LettersToCp1251(std::string& text);
 
 }  // namespace vondrel::logs

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "util/charsets.h"
 #include "util/cp1251.h"
 
 namespace vondrel::logs {
@@ -50,11 +53,19 @@ TEST(StrCodeLinkTest, Cp1251BytesThatFormUtf8PairsAreRecoded) {
   EXPECT_EQ(StrCodeLink("%D0%B8"), RU("и"));
 }
 
-TEST(StrCodeLinkTest, Koi8LettersBecomeCp1251) {
-  std::string s = "\xEB\xEF\xF4 \xCB\xCF\xD4 \xB3\xA3 ok";  // "КОТ кот Ёё ok" in KOI8-R
-  Koi8LettersToCp1251(s);
-  EXPECT_EQ(s, RU("КОТ кот Ёё ok"));
+TEST(StrCodeLinkTest, InPlaceRecodingMatchesCharsetRecoding) {
+  std::mt19937 rng(7);
+  const unsigned char alphabet[] = {0xD0, 0xD1, 0x80, 0x81, 0x90, 0x91, 0xAF, 0xB0, 0xBF, 0xC0, 'a', ' '};
+  std::string s;
+  for (int i = 0; i < 5000; ++i) {
+    s.clear();
+    for (int n = static_cast<int>(rng() % 16); n > 0; --n) {
+      s.push_back(static_cast<char>(alphabet[rng() % sizeof alphabet]));
+    }
+    std::string inPlace = s;
+    Utf8CyrillicToCp1251(inPlace);
+    ASSERT_EQ(inPlace, util::StrCode(s, util::kCharsetUtf8, util::kCharsetWindows1251));
+  }
 }
-
 }  // namespace
 }  // namespace vondrel::logs
