@@ -1,11 +1,14 @@
 // Classification cost per log line: RefererToSBX plus the user-agent match,
-// over a fixed, realistic mix of referers and user agents.
+// over the lines of a generated log (parsed once, before timing) and over a
+// small fixed mix of referers and user agents.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "bench/log_generator.h"
+#include "logs/line_parser.h"
 #include "logs/referer.h"
 #include "logs/user_agent.h"
 
@@ -60,6 +63,44 @@ const std::vector<std::string>& UserAgents() {
   };
   return u;
 }
+
+struct Line {
+  std::string referer;
+  std::string userAgent;  // without the closing quote, as a visitor keeps it
+};
+
+const std::vector<Line>& GeneratedLines() {
+  static const std::vector<Line> lines = [] {
+    std::vector<Line> out;
+    const std::string log = vondrel::bench::GenerateLog(8 << 20, 7);
+    TLogFile f;
+    f.OpenMemory(log);
+    uint64_t processed = 0;
+    while (!f.atEnd && ReadLogLine(f, processed)) {
+      std::string_view ua = f.current.userAgent;
+      if (!ua.empty()) ua.remove_suffix(1);
+      out.push_back({f.current.referer, std::string(ua)});
+    }
+    return out;
+  }();
+  return lines;
+}
+
+void BM_ClassifyGeneratedLog(benchmark::State& state) {
+  const auto& lines = GeneratedLines();
+  TSBX out;
+  size_t i = 0;
+  for (auto _ : state) {
+    const Line& line = lines[i];
+    if (++i == lines.size()) i = 0;
+    RefererToSBX(line.referer, out);
+    benchmark::DoNotOptimize(out.engine);
+    benchmark::DoNotOptimize(MatchUserAgent(line.userAgent));
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["lines"] = static_cast<double>(lines.size());
+}
+BENCHMARK(BM_ClassifyGeneratedLog);
 
 void BM_ClassifyLine(benchmark::State& state) {
   const auto& refs = Referers();
