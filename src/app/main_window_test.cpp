@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <memory>
+
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -19,18 +21,24 @@
 namespace vondrel::app {
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "app_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
+// One QApplication for the whole run, gone before Qt's own globals are.
+class QtEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
+  void TearDown() override { app_.reset(); }
+
+ private:
+  int argc_ = 1;
+  char name_[10] = "app_tests";
+  char* argv_[2] = {name_, nullptr};
+  std::unique_ptr<QApplication> app_;
+};
+[[maybe_unused]] ::testing::Environment* const qtEnvironment =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 class MainWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
     setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
     env.programFolder = dir.path() + "prog/";
     env.systemTempFolder = dir.path() + "tmp/";
