@@ -53,29 +53,28 @@ TEST(Codec, TextOverLimitIsCut) {
   EXPECT_EQ(r.Text(), std::string(kMaxText, 'x'));
 }
 
-struct BadInput {
-  const char* what;
-  std::string bytes;
-};
-
 TEST(Codec, ReaderNeverTrustsALength) {
-  const BadInput cases[] = {
-      {"text past the end", std::string("\x05\x00" "ab", 4)},
-      {"high below -1", Int32Bytes(-2)},
-      {"huge count", Int32Bytes(0x7FFFFFFF)},
-      {"count larger than bytes left", Int32Bytes(2) + Int32Bytes(1) + Int32Bytes(2)},
-      {"short int", std::string("\x01\x02", 2)},
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool asText;  // read one text, else one int list
   };
-  for (const auto& c : cases) {
+  const Case cases[] = {
+      {"text past the end", std::string("\x05\x00" "ab", 4), true},
+      {"text length cut", std::string("\x01", 1), true},
+      {"high below -1", Int32Bytes(-2), false},
+      {"huge count", Int32Bytes(0x7FFFFFFF), false},
+      {"count larger than bytes left", Int32Bytes(2) + Int32Bytes(1) + Int32Bytes(2), false},
+      {"high cut", std::string("\x01\x02", 2), false},
+  };
+  for (const Case& c : cases) {
     Reader r(c.bytes);
-    std::vector<int32_t> v;
-    if (c.bytes.size() >= 4 && c.what[0] != 't') {
-      r.IntList(v);
-    } else {
-      r.Text();
-    }
+    std::vector<int32_t> v{42};
+    std::string text = "old";
+    if (c.asText) r.Text(text); else r.IntList(v);
     EXPECT_FALSE(r.ok()) << c.what;
-    EXPECT_TRUE(v.empty()) << c.what;
+    EXPECT_TRUE(c.asText ? text.empty() : v.empty()) << c.what;
+    EXPECT_EQ(r.left(), 0u) << c.what;
     EXPECT_EQ(r.Int32(), 0) << c.what;  // stays failed
   }
 }

@@ -47,7 +47,8 @@ enum SettingIndex : int {
   kSetToolbarBottomLine = 14,
   kSetMoneyAccuracy = 15,         // value: decimals 0..2
   kSetLastNameFirst = 16,
-  kSetSizeUnit = 17,              // value: 1, 1024 or 1048576
+  kSetSizeUnit = 17,              // value: 1, 1024 or 1048576; start-up copies it
+                                  // to util::sizeUnit and back before saving
   // 18..34 are free and carried through.
 };
 
