@@ -182,4 +182,11 @@ void BlockStore::Close() {
   stream_.Reset();
 }
 
+bool ExportAllRes(std::span<BlockStore* const> stores, util::Ui& ui) {
+  bool ok = true;
+  for (BlockStore* s : stores)
+    if (s && !s->ExportRes(ui)) ok = false;
+  return ok;
+}
+
 }  // namespace vondrel::store

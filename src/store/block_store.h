@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 
 #include "store/block_file.h"
@@ -85,5 +86,10 @@ class BlockStore {
   Fd stream_;
   std::mutex mu_;
 };
+
+// The maintenance command "Создать .RES": ExportRes for every given kind, in
+// order (null entries skipped). False when any kind failed; the others are
+// still exported.
+bool ExportAllRes(std::span<BlockStore* const> stores, util::Ui& ui);
 
 }  // namespace vondrel::store

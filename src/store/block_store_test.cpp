@@ -277,6 +277,13 @@ TEST(BlockStore, ResExportRewritesWithoutOldDeadBlocksAndKeepsLaterSaves) {
   k.table[2].name = "later";
   k.store.SaveFileData(2);
 
+  Kind<TAffiliates> offers(kKindOffer, dir);
+  offers.table = {FullAffiliate(1)};
+  BlockStore* both[] = {&k.store, nullptr, &offers.store};
+  EXPECT_TRUE(ExportAllRes(both, ui));
+  EXPECT_EQ(offers.table[0].filePosition, 8);
+  EXPECT_EQ(ui.status, "Offer: 0");
+
   Kind<TLinks> again(kKindLink, dir);
   ASSERT_TRUE(again.store.LoadFileData());
   ASSERT_EQ(again.table.size(), 3u);
