@@ -281,6 +281,16 @@ TEST(LogFile, OpenFailsOnMissingFilesAndFolders) {
   EXPECT_FALSE(f.Open(dir.file("missing.log")));
   EXPECT_FALSE(f.Open(dir.path()));
   EXPECT_FALSE(f.IsOpen());
+  uint64_t bytes = 0;
+  EXPECT_FALSE(ReadLogLine(f, bytes));
+  EXPECT_TRUE(f.atEnd);
+
+  const std::string path = dir.file("a.log");
+  testing::WriteAll(path, "one\n");
+  ASSERT_TRUE(f.Open(path));
+  f.Close();
+  EXPECT_FALSE(ReadLogLine(f, bytes)) << "a closed reader has no lines";
+  EXPECT_EQ(f.fileSize, 4) << "the size stays for the catalogue";
 }
 
 TEST(LogFile, ReadAtLeavesTheReadingPositionAlone) {

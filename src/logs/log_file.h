@@ -52,8 +52,11 @@ struct TLogFile {
   // file has them, keeping the unread ones. Returns the number available
   // (less than want only at the end of the file or after a read error).
   uint32_t Fill(uint32_t want);
-  // True when every byte of the file has been consumed (or reading failed).
-  bool Exhausted() const { return bufferPos >= bufferLength && (streamPos >= fileSize || readFailed); }
+  // True when every byte of the file has been consumed (or reading failed,
+  // or the reader is closed).
+  bool Exhausted() const {
+    return bufferPos >= bufferLength && (streamPos >= fileSize || readFailed || !IsOpen());
+  }
 
   bool atEnd = false;        // the last byte has been consumed
   bool done = false;         // log database: the line current at the end has been taken
