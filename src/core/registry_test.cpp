@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <random>
+
 #include "core/ini_file.h"
 #include "testing/temp_dir.h"
 
@@ -30,6 +32,24 @@ TEST(IniFile, RefusesLineBreaksAndBadNames) {
   IniFile back;
   back.Parse(ini.Format());
   EXPECT_EQ(back.Get("S", "K"), "a=b");
+}
+
+// The file is the user's to edit: any bytes parse, and a parsed file formats
+// to a text that parses back to itself.
+TEST(IniFile, AnyBytesRoundTripStably) {
+  std::mt19937 rng(7);
+  const char alphabet[] = "[]=;#\r\n \tkK\x00\xff";
+  for (int i = 0; i < 3000; ++i) {
+    std::string text(rng() % 40, ' ');
+    for (char& c : text) c = alphabet[rng() % (sizeof alphabet - 1)];
+    IniFile a;
+    a.Parse(text);
+    a.Set("k", "K", "v");
+    IniFile b;
+    b.Parse(a.Format());
+    ASSERT_EQ(b.Format(), a.Format());
+    ASSERT_EQ(b.Get("K", "k"), "v");
+  }
 }
 
 TEST(Registry, LivesInXdgConfigHome) {
