@@ -1,10 +1,13 @@
 #include "core/single_copy.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
+#include "util/cp1251.h"
 
 namespace vondrel::core {
 namespace {
@@ -31,6 +34,19 @@ TEST(SingleCopy, SecondHolderIsRefusedUntilRelease) {
   first.Release();
   EXPECT_EQ(TryInChild(path), 0);
   EXPECT_TRUE(second.Acquire(path));
+}
+
+TEST(SingleCopy, SecondStartIsToldAndTheFirstKeepsTheLock) {
+  testing::TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  testing::ScriptedUi ui;
+  SingleCopyLock first, second;
+  ASSERT_TRUE(CheckSingleCopy(first, ui));
+  EXPECT_FALSE(CheckSingleCopy(second, ui));
+  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: " + RU("Программа уже запущена!")});
+  EXPECT_TRUE(first.held());
+  EXPECT_EQ(SingleCopyLockPath(), dir.path() + "Vondrel.lock");
+  unsetenv("XDG_RUNTIME_DIR");
 }
 
 TEST(SingleCopy, UnopenableLockFileIsRefused) {
