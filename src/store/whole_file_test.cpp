@@ -200,6 +200,19 @@ TEST(WholeFile, LoadAsksOnceAndAbortsStartOnNo) {
   util::interfaceLanguage = 1;
 }
 
+TEST(WholeFile, LoadRetriesOnceAfterYesThenGivesUp) {
+  TempDir dir;
+  WriteAll(dir.file("Note.res"), "x");
+  ASSERT_EQ(::mkdir(dir.file("Note.dat").c_str(), 0700), 0);
+  ASSERT_EQ(::mkdir(dir.file("Note.dat/x").c_str(), 0700), 0);
+  Store a(dir);
+  a.ui.Answer(util::Answer::Yes);
+  EXPECT_FALSE(a.store.LoadFileData2(kKindNote));
+  EXPECT_FALSE(a.store.startAborted());
+  EXPECT_EQ(a.ui.shown.size(), 1u);
+  EXPECT_EQ(a.waits, std::vector<int>{1});
+}
+
 TEST(WholeFile, MissingFileIsFirstStartNotAnError) {
   TempDir dir;
   Store a(dir);
