@@ -1,5 +1,6 @@
 #include "logs/country_build.h"
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -119,11 +120,18 @@ TEST(CountryBuild, MissingInputNamesTheFileAndTheSystemReason) {
   EXPECT_EQ(b.error, "Cannot open " + dir.file("country-name.txt") + ": No such file or directory");
 }
 
+// The source tree: $VONDREL_SOURCE, else three folders above this file.
+std::string SourceRoot() {
+  if (const char* env = std::getenv("VONDREL_SOURCE"); env && *env) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+}
+
 // The data script splits outer ranges around the ranges nested in them so
 // that the build gets sorted, non-overlapping ranges.
 TEST(CountryBuild, DataScriptSplitsNestedAndCrossingRanges) {
-  const char* source = std::getenv("VONDREL_SOURCE");
-  if (!source || access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "needs VONDREL_SOURCE and python3";
+  std::string script = SourceRoot() + "/scripts/country-data";
+  if (access(script.c_str(), X_OK) != 0 || access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "needs " << script << " and /usr/bin/python3";
   TempDir dir;
   WriteAll(dir.file("raw.csv"),
            "100,199,US\n"       // outer
@@ -135,7 +143,7 @@ TEST(CountryBuild, DataScriptSplitsNestedAndCrossingRanges) {
            "300,305,NL\n"       // same start, narrower wins
            "311,320,DE\n"       // touches the previous DE piece: joined
            "400,x,US\n");       // unusable: skipped
-  std::string cmd = std::string(source) + "/scripts/country-data --normalize " + dir.file("raw.csv") + " " +
+  std::string cmd = script + " --normalize " + dir.file("raw.csv") + " " +
                     dir.file("ip-to-country.csv") + " 2>/dev/null";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   EXPECT_EQ(ReadAll(dir.file("ip-to-country.csv")),
@@ -194,6 +202,34 @@ TEST(CountryBuild, RealTableKnowsWellKnownAddresses) {
     EXPECT_EQ(n == kUnknownCountry ? "" : t.countries[n].code, c.code) << c.ip;
   }
   EXPECT_EQ(StrToCountry(t, "RUS"), StrToCountry(t, "77.88.8.8"));
+}
+
+// vondrel-cli, built beside this program.
+TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
+  std::error_code ec;
+  auto cli = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "vondrel-cli";
+  if (ec || access(cli.c_str(), X_OK) != 0) GTEST_SKIP() << "no vondrel-cli beside the tests";
+  TempDir dir;
+  WriteAll(dir.file("country-name.txt"), kNames);
+  WriteAll(dir.file("ip-to-country.csv"), "1,2,US\n");
+  struct Case { std::string args; int exit; const char* out; const char* err; };
+  const Case cases[] = {
+      {"", 2, "", "no command given"},
+      {"help", 0, "build-country <folder> <output>", ""},
+      {"frob", 2, "", "unknown command \"frob\""},
+      {"build-country " + dir.path(), 2, "", "needs a folder and an output path"},
+      {"build-country " + dir.file("none") + " " + dir.file("c.dat"), 1, "", "Cannot open"},
+      {"build-country " + dir.path() + " " + dir.file("c.dat"), 0, "4 countries, 1 ranges", ""},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = cli.string() + " " + c.args + " >" + dir.file("out") + " 2>" + dir.file("err");
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.exit) << c.args;
+    EXPECT_NE(ReadAll(dir.file("out")).find(c.out), std::string::npos) << c.args;
+    EXPECT_NE(ReadAll(dir.file("err")).find(c.err), std::string::npos) << c.args;
+  }
+  CountryTable t;
+  EXPECT_EQ(LoadCountryDat(dir.file("c.dat"), false, t), CountryFile::Loaded);
 }
 
 }  // namespace
