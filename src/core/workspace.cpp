@@ -101,7 +101,7 @@ bool Workspace::FormCreate() {
   tables.lines = &lines;
   tables.moneys = &moneys;
   tables.prices = &prices;
-  store_ = std::make_unique<store::WholeFileStore>(folders[dataFolder], ui_, tables);
+  store_ = std::make_unique<store::WholeFileStore>(folders[dataFolder], ui_, tables, dataLoadHooks);
   if (retryWait) store_->SetWait(retryWait);
   const std::string dataFolderPath = folders[dataFolder];
   dataLoaded = LoadWhole(store::kKindData);

@@ -82,6 +82,9 @@ class Workspace {
   bool noteChanged = false;
 
   WorkspaceHooks hooks;
+  // Post-processing of the loaded files that belongs to other modules
+  // (intervals, column positions, referer texts); set before FormCreate.
+  store::DataLoadHooks dataLoadHooks;
   // Replaces the whole-file store's pause between retries when set (tests).
   std::function<void(int seconds)> retryWait;
   util::Ui& ui() { return ui_; }
