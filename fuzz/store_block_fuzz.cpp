@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "store/block_store.h"
+#include "store/codec.h"
+#include "store/record_codec.h"
 #include "store/file_io.h"
 #include "store/kinds.h"
 #include "util/ui.h"
@@ -48,9 +50,11 @@ void Run(int kind, const uint8_t* data, size_t size) {
   for (size_t i = 0; i < before.size(); ++i) {
     if (!before[i].inUse) continue;
     if (i >= table.size()) std::abort();
-    R a = before[i], b = table[i];
-    a.filePosition = b.filePosition = 0;
-    if (!(a == b)) std::abort();
+    // Compared as stored bytes: a NaN field is never == itself.
+    Writer a, b;
+    EncodeRecord(before[i], a);
+    EncodeRecord(table[i], b);
+    if (a.bytes() != b.bytes()) std::abort();
   }
 }
 
