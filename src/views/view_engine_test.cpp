@@ -1,0 +1,258 @@
+#include "views/view_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "util/scoped_globals_test.h"
+#include "views/table_producer.h"
+
+namespace vondrel::views {
+namespace {
+
+class RecordingHost : public ViewHost {
+ public:
+  void Repaint() override { ++repaints; }
+  void SetCursorShape(CursorShape s) override { shapes.push_back(s); }
+  int repaints = 0;
+  std::vector<CursorShape> shapes;
+};
+
+std::vector<TableItem> Items(int n) {
+  std::vector<TableItem> items;
+  for (int i = 1; i <= n; ++i) items.push_back({{std::to_string(i), "name " + std::to_string(i)}, {}, false});
+  return items;
+}
+
+// A 1000 x 400 surface: 20 rows; site strip, tab strip and header take rows 1 to 4.
+class ViewEngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.Init(1000, 400);
+    engine.SetHost(&host);
+    engine.metrics.SetUniform(7);
+    for (int mode = 0; mode < kViewModes; ++mode) engine.SetProducer(mode, &producer);
+    producer.tabs = {Items(50), Items(3)};
+    engine.started = true;
+  }
+  int RowTop(int row) const { return (row - 1) * kRowHeight; }
+
+  store::ProgramData data;
+  ViewEngine engine{data};
+  TableProducer producer;
+  RecordingHost host;
+};
+
+TEST_F(ViewEngineTest, PageStacksStripsHeaderThenItems) {
+  engine.CreateDataSBegin(kModeMails);
+  EXPECT_EQ(engine.page.rows[0].rowKind, kRowSiteStrip);
+  EXPECT_EQ(engine.page.rows[1].rowKind, kRowUnderSiteStrip);
+  EXPECT_EQ(engine.page.rows[2].rowKind, kRowTabStrip);
+  EXPECT_EQ(engine.page.rows[3].rowKind, kRowHeader);
+  EXPECT_EQ(engine.page.rows[4].itemNumber, 1);
+  EXPECT_EQ(engine.page.used, 20);
+  EXPECT_EQ(engine.GetStringPosition(kRowHeader), 60);
+  EXPECT_EQ(engine.GetStringPosition(kRowHeading), -1);
+  EXPECT_EQ(engine.Current().itemCount, 50);
+  EXPECT_EQ(engine.scrollMain.max, 50);
+  EXPECT_GT(host.repaints, 0);
+
+  engine.siteStripShown = false;
+  engine.CreateDataS();
+  EXPECT_EQ(engine.page.rows[0].rowKind, kRowTabStrip);
+  EXPECT_EQ(engine.GetStringPosition(kRowHeader), 20);
+}
+
+TEST_F(ViewEngineTest, SizeColumnsNameTheUnit) {
+  struct Case {
+    int64_t unit;
+    const char* traffic;
+    const char* size;
+  };
+  const Case cases[] = {{1024, "Traffic (KB)", "Size (KB)"},
+                        {1048576, "Traffic (MB)", "Size (MB)"},
+                        {1, "Traffic", "Size"}};
+  for (const Case& c : cases) {
+    util::ScopedSizeUnit unit(c.unit);
+    engine.CreateDataSBegin(kModeTrafficReports);
+    const int header = engine.GetStringPosition(kRowHeader) / kRowHeight;
+    EXPECT_EQ(engine.page.rows[header].cells[2].text, c.traffic);
+    EXPECT_EQ(engine.page.rows[header].cells[1].text, "Visitors");
+    engine.CreateDataSBegin(kModeLog);
+    EXPECT_EQ(engine.page.rows[header].cells[5].text, c.size);
+  }
+}
+
+TEST_F(ViewEngineTest, ReportHeaderShowsTheSortIconCentred) {
+  ReportSortState state{};
+  state[3] = kSortDescending;
+  producer.sortState = &state;
+  engine.CreateDataSBegin(kModeTrafficReports);
+  const TDataS& header = engine.page.rows[3];
+  EXPECT_EQ(header.cells[2].icon, kIconSortDescending);
+  EXPECT_EQ(header.cells[2].alignment, kAlignCentre);
+  EXPECT_EQ(header.cells[1].icon, kIconNone);
+}
+
+TEST_F(ViewEngineTest, WheelMovesTheListOnlyOverItemRows) {
+  engine.CreateDataSBegin(kModeMails);
+  struct Case {
+    const char* where;
+    int row;
+    int notches;
+    bool moves;
+    int scrollTop;
+  };
+  const Case cases[] = {
+      {"site strip", 1, 1, false, 0}, {"tab strip", 3, 1, false, 0},  {"header row", 4, 1, false, 0},
+      {"item row", 6, 1, true, 2},    {"item row again", 6, 2, true, 6}, {"back up", 10, -1, true, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(engine.WheelScrollBar(c.notches, 300, RowTop(c.row) + 5), c.moves) << c.where;
+    EXPECT_EQ(engine.Current().scrollTop, c.scrollTop) << c.where;
+  }
+  EXPECT_EQ(engine.page.rows[4].itemNumber, 5);
+  // The position is kept for (mode, tab).
+  EXPECT_EQ(data.listPositions[0][0], 4);
+  // Clamped at both ends.
+  engine.ScrollBar1Change(49);
+  EXPECT_TRUE(engine.WheelScrollBar(1, 300, RowTop(6)));
+  EXPECT_EQ(engine.Current().scrollTop, 50);
+  EXPECT_FALSE(engine.WheelScrollBar(1, 300, RowTop(6)));
+}
+
+TEST_F(ViewEngineTest, WheelBelowTheListMovesTheDetailBarOnlyWhenEnabled) {
+  engine.CreateDataSBegin(kModeLog);
+  ASSERT_EQ(engine.Current().listRows, 17);  // visible rows - 3
+  EXPECT_FALSE(engine.WheelScrollBar(1, 300, RowTop(19)));
+  engine.scrollDetail.max = 30;
+  engine.UpdateScrollBar();
+  EXPECT_TRUE(engine.WheelScrollBar(1, 300, RowTop(19)));
+  EXPECT_EQ(engine.detailTop, 2);
+  EXPECT_EQ(engine.Current().scrollTop, 0);
+}
+
+TEST_F(ViewEngineTest, SavedEndPositionShowsTheNewestItemAsCursor) {
+  data.listPositions[kModeClients * 10 + 0] = {-1, -1};
+  engine.CreateDataSBegin(kModeClients);
+  EXPECT_EQ(engine.Current().currentItem, 50);
+  EXPECT_EQ(engine.Current().scrollTop, 49);
+  EXPECT_EQ(engine.page.rows[4].itemNumber, 50);
+
+  data.listPositions[kModeOrders * 10 + 1] = {100, 7};  // clamped to the 3 items of tab 1
+  engine.modes[kModeOrders].currentTab = 1;
+  engine.CreateDataSBegin(kModeOrders);
+  EXPECT_EQ(engine.Current().currentItem, 3);
+  EXPECT_EQ(data.listPositions[kModeOrders * 10 + 1][0], 3);
+}
+
+TEST_F(ViewEngineTest, CursorBelowThePageScrollsItOntoTheLastRow) {
+  data.listPositions[kModeMails * 10] = {0, 30};
+  engine.CreateDataSBegin(kModeMails);
+  // 20 rows - 4 header rows = 16 item rows.
+  EXPECT_EQ(engine.Current().scrollTop, 30 - 16);
+  EXPECT_EQ(engine.page.rows[19].itemNumber, 30);
+}
+
+TEST_F(ViewEngineTest, DraggingAColumnBorderRefitsTheRest) {
+  engine.CreateDataSBegin(kModeLog);
+  engine.ResizeHeadX(kModeLog, 0);
+  const TViewMode& m = engine.Current();
+  const int w1 = m.columns[0].width, w3 = m.columns[2].width, w4 = m.columns[3].width;
+  ASSERT_EQ(m.columns[1].width, kMinColumnWidth);
+  ASSERT_LT(w3 - kMinColumnWidth, 40);
+  const int border = m.Right(0) - 2;
+  const int header = RowTop(4) + 5;
+  engine.MouseMove({}, border, header);
+  EXPECT_EQ(host.shapes.back(), CursorShape::SplitHorizontal);
+  engine.MouseDown(MouseButton::Left, {}, border, header);
+  engine.MouseMove({}, border + 40, header);
+  EXPECT_EQ(m.columns[0].width, w1 + 40);
+  // Column 2 is at the floor already; column 3 gives what it can, column 4 the rest.
+  EXPECT_EQ(m.columns[1].width, kMinColumnWidth);
+  EXPECT_EQ(m.columns[2].width, kMinColumnWidth);
+  EXPECT_EQ(m.columns[3].width, w4 - (40 - (w3 - kMinColumnWidth)));
+  engine.MouseUp(MouseButton::Left, {}, border + 40, header);
+  EXPECT_EQ(host.shapes.back(), CursorShape::Arrow);
+  EXPECT_EQ(m.Right(m.columnCount - 1), 1000);
+  engine.MouseMove({}, border + 80, header);  // no button: no drag
+  EXPECT_EQ(m.columns[0].width, w1 + 40);
+}
+
+TEST_F(ViewEngineTest, PressesOnTheLogStripSwitchBetweenLogAndReports) {
+  std::vector<std::pair<int, int>> chosen;
+  engine.tabChanged = [&](int mode, int tab) { chosen.emplace_back(mode, tab); };
+  engine.CreateDataSBegin(kModeLog);
+  engine.MouseDown(MouseButton::Left, {}, 130, RowTop(3) + 5);  // tab 1 "Traffic"
+  EXPECT_EQ(engine.currentMode, kModeTrafficReports);
+  EXPECT_EQ(engine.Current().currentTab, 1);
+  engine.MouseUp(MouseButton::Left, {}, 130, RowTop(3) + 5);
+  engine.MouseDown(MouseButton::Left, {}, 10, RowTop(3) + 5);  // tab 0 "Logs"
+  EXPECT_EQ(engine.currentMode, kModeLog);
+  // The hidden "Filter" tab cannot be pressed.
+  engine.MouseDown(MouseButton::Left, {}, 7 * kTabWidth + 5, RowTop(3) + 5);
+  EXPECT_EQ(engine.currentMode, kModeLog);
+  EXPECT_EQ(chosen, (std::vector<std::pair<int, int>>{{kModeTrafficReports, 1}, {kModeLog, 0}}));
+}
+
+TEST_F(ViewEngineTest, AClickOnAnItemMakesItTheCursorAndTheArrowsMoveIt) {
+  engine.CreateDataSBegin(kModeMails);
+  engine.MouseDown(MouseButton::Left, {}, 300, RowTop(7) + 5);
+  EXPECT_EQ(engine.Current().currentItem, 3);
+  EXPECT_EQ(engine.markedItems, std::vector<int32_t>{3});
+  EXPECT_TRUE(engine.KeyDown(Key::Down, {}));
+  EXPECT_EQ(engine.Current().currentItem, 4);
+  EXPECT_EQ(data.listPositions[0][1], 4);
+  EXPECT_FALSE(engine.KeyDown(Key::Other, {}));
+}
+
+TEST_F(ViewEngineTest, FilterEntryAppearsWithAResultAndHidesOnRebuild) {
+  THeadData& strip = engine.mailStrip;
+  EXPECT_EQ(strip.Visible(), 4);
+  EXPECT_EQ(strip.entries.back().name, "\xD4\xE8\xEB\xFC\xF2\xF0");  // "Фильтр"
+  ShowFilterEntry(strip);
+  EXPECT_EQ(strip.Visible(), 5);
+  int32_t tab = 4;
+  HideFilterEntry(strip, tab);
+  EXPECT_EQ(strip.Visible(), 4);
+  EXPECT_EQ(tab, 0);
+  tab = 2;
+  ShowFilterEntry(strip);
+  HideFilterEntry(strip, tab);
+  EXPECT_EQ(tab, 2);
+  EXPECT_EQ(engine.salesStrip.Visible(), 7);  // no filter entry there
+}
+
+TEST_F(ViewEngineTest, LayoutsRoundTripThroughTheDataFile) {
+  engine.modes[kModeMails].columns[4].width = 333;
+  engine.modes[kModeMails].listRows = 12;
+  engine.WriteLayouts(data);
+  EXPECT_EQ(data.layouts[kModeMails].modeValue, 12);
+  EXPECT_EQ(data.layouts[kModeMails].widths[4], 333);
+  EXPECT_EQ(data.layouts[kModeMails].widths[7], 0);
+
+  store::ProgramData other;
+  ViewEngine fresh(other);
+  fresh.Init(1000, 400);
+  for (int mode = 0; mode < store::kLayoutModes; ++mode) fresh.ReadLayout(mode, data.layouts[mode]);
+  EXPECT_EQ(fresh.modes[kModeMails].columns[4].width, 333);
+  EXPECT_EQ(fresh.modes[kModeMails].columns[5].left, 30 + 25 + 25 + 25 + 333);
+  EXPECT_EQ(fresh.modes[kModeMails].listRows, 12);
+  // An empty stored layout keeps the definitions.
+  fresh.ReadLayout(kModeGoods, store::TModeLayout{});
+  EXPECT_EQ(fresh.modes[kModeGoods].columns[0].width, 400);
+}
+
+TEST_F(ViewEngineTest, ColoursStartAtTheirDefaults) {
+  EXPECT_EQ(data.colours[kColHeader], Rgb(220, 225, 225));
+  EXPECT_EQ(data.colours[kColReportBar], Rgb(200, 200, 250));
+  EXPECT_EQ(data.colours[kColForm], 0xFFFFFF);
+  EXPECT_EQ(data.colours[14], 0);
+  util::ScopedLanguage english(1);
+  EXPECT_EQ(ColourName(kColEvenRow), "Even string background");
+  EXPECT_EQ(ColourName(15), "");
+}
+
+}  // namespace
+}  // namespace vondrel::views
