@@ -3,16 +3,21 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTextBrowser>
+#include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -73,6 +78,21 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   scrollBar1_->setObjectName("ScrollBar1");
   scrollBar2_ = new QScrollBar(Qt::Vertical, client_);
   scrollBar2_->setObjectName("ScrollBar2");
+
+  // Hidden until other parts need them: mail viewers, in-place cell editors,
+  // the list of search suggestions.
+  auto hidden = [this](QWidget* w, const char* name) {
+    w->setObjectName(name);
+    w->hide();
+  };
+  auto* html = new QTextBrowser(client_);
+  html->setOpenLinks(false);  // no remote loading; links go through the shell
+  hidden(new QTextEdit(client_), "RichEdit1");
+  hidden(html, "HtmlViewer1");
+  hidden(new QLineEdit(client_), "CellEdit");
+  hidden(new QPlainTextEdit(client_), "CellMemo");
+  hidden(new QComboBox(client_), "CellCombo");
+  hidden(new QListWidget(client_), "SearchList");
 
   bar_ = new QProgressBar(statusBar());
   bar_->setObjectName("ProgressBar1");
