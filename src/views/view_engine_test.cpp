@@ -159,9 +159,9 @@ TEST_F(ViewEngineTest, DraggingAColumnBorderRefitsTheRest) {
   engine.CreateDataSBegin(kModeLog);
   engine.ResizeHeadX(kModeLog, 0);
   const TViewMode& m = engine.Current();
-  const int w1 = m.columns[0].width, w3 = m.columns[2].width, w4 = m.columns[3].width;
-  ASSERT_EQ(m.columns[1].width, kMinColumnWidth);
-  ASSERT_LT(w3 - kMinColumnWidth, 40);
+  std::vector<int> before;
+  for (int i = 0; i < m.columnCount; ++i) before.push_back(m.columns[i].width);
+  const int w1 = before[0];
   const int border = m.Right(0) - 2;
   const int header = RowTop(4) + 5;
   engine.MouseMove({}, border, header);
@@ -169,10 +169,15 @@ TEST_F(ViewEngineTest, DraggingAColumnBorderRefitsTheRest) {
   engine.MouseDown(MouseButton::Left, {}, border, header);
   engine.MouseMove({}, border + 40, header);
   EXPECT_EQ(m.columns[0].width, w1 + 40);
-  // Column 2 is at the floor already; column 3 gives what it can, column 4 the rest.
-  EXPECT_EQ(m.columns[1].width, kMinColumnWidth);
-  EXPECT_EQ(m.columns[2].width, kMinColumnWidth);
-  EXPECT_EQ(m.columns[3].width, w4 - (40 - (w3 - kMinColumnWidth)));
+  // The columns after it give, in order, what leaves each at 25, so that
+  // the total becomes the surface width again.
+  int owed = 40 - 1000;
+  for (int w : before) owed += w;
+  for (int i = 1; i < m.columnCount; ++i) {
+    const int give = std::min(owed, before[i] - kMinColumnWidth);
+    owed -= give;
+    EXPECT_EQ(m.columns[i].width, before[i] - give) << "column " << i + 1;
+  }
   engine.MouseUp(MouseButton::Left, {}, border + 40, header);
   EXPECT_EQ(host.shapes.back(), CursorShape::Arrow);
   EXPECT_EQ(m.Right(m.columnCount - 1), 1000);
