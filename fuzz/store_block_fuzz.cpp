@@ -34,6 +34,9 @@ void Run(int kind, const uint8_t* data, size_t size) {
   BlockStoreOptions opt;
   opt.startPause = std::chrono::milliseconds(0);
   opt.sync = false;
+  // Smaller index room than the program's, so that inputs stay fast.
+  opt.indexSlack = 1024;
+  opt.indexPerByte = 4;
   std::vector<R> table;
   BlockStore store(kind, Folder(), MakeTable(table), opt);
   RemoveFile(store.ResPath());

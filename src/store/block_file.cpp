@@ -12,8 +12,6 @@ namespace {
 constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 }
 
-int64_t MaxRecordIndex(int64_t fileSize) { return 1024 + 32 * fileSize; }
-
 int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields) {
   const int64_t p = c.pos;
   if (fileSize > kMaxOffset) fileSize = kMaxOffset;
@@ -28,7 +26,7 @@ int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields) {
   int32_t index;
   std::memcpy(&index, head, 4);
   const bool dead = head[4] == 0;
-  if (!dead && (index < 0 || index > MaxRecordIndex(fileSize))) return kDamagedBlock;
+  if (!dead && (index < 0 || index > c.maxIndex)) return kDamagedBlock;
   c.pos = (dead || skipFields) ? p + len + 4 : p + 8;
   return dead ? kDeadBlock : index;
 }

@@ -4,6 +4,7 @@
 // inUse byte is 0 is dead. File offsets are 32-bit: nothing is read or
 // written past 2^31 - 1.
 #pragma once
+#include <climits>
 #include <cstdint>
 #include <string>
 
@@ -15,16 +16,14 @@ namespace vondrel::store {
 constexpr int32_t kDeadBlock = -1;
 constexpr int32_t kDamagedBlock = -2;
 
-// Reading position in an open block file.
+// Reading position in an open block file. A live block whose record index
+// is above maxIndex counts as damaged: loading makes the table that long, so
+// the index must be bounded (see BlockStoreOptions).
 struct BlockCursor {
   int fd = -1;
   int64_t pos = 0;
+  int64_t maxIndex = INT32_MAX;
 };
-
-// The largest record index a live block may carry in a file of this size:
-// a higher one is taken for damage (it would make loading allocate without
-// bound). Generous enough for tables whose leading slots were freed.
-int64_t MaxRecordIndex(int64_t fileSize);
 
 // Checks the block at c.pos. Returns its record index, kDeadBlock, or
 // kDamagedBlock (bad length, trailing copy differs, block past the end,

@@ -44,7 +44,7 @@ bool BlockStore::LoadLocked() {
   if (size <= 8) return true;
 
   // First pass: framing only.
-  BlockCursor c{fd.get(), 0};
+  BlockCursor c{fd.get(), 0, options_.indexSlack + options_.indexPerByte * size};
   int64_t highest = -1;
   while (c.pos < size) {
     int32_t index = CheckFile(c, size, true);
@@ -81,7 +81,7 @@ bool BlockStore::DeleteFileData(util::Ui& ui) {
   const int64_t size = FileSize(res);
   bool ok = in.valid() && out.valid() && size >= 0;
   std::string block;
-  BlockCursor c{in.get(), 0};
+  BlockCursor c{in.get(), 0, options_.indexSlack + options_.indexPerByte * size};
   int64_t outPos = 0;
   while (ok && c.pos < size) {
     const int64_t start = c.pos;

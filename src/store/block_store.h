@@ -26,6 +26,12 @@ struct BlockStoreOptions {
   std::chrono::milliseconds startPause{1000};
   // fdatasync each appended block before the block it replaces is killed.
   bool sync = true;
+  // The highest record index a file of n bytes may hold is indexSlack +
+  // indexPerByte * n; a live block beyond it counts as damaged, so that a
+  // damaged file cannot make loading allocate without bound. The defaults
+  // leave room for tables whose leading records were deleted and compacted.
+  int64_t indexSlack = 65536;
+  int64_t indexPerByte = 64;
 };
 
 class BlockStore {

@@ -262,6 +262,20 @@ TEST(BlockStore, HostileFilesLoadWhatPrecedesTheDamage) {
   }
 }
 
+TEST(BlockStore, RecordIndexBeyondTheFilesRoomIsDamage) {
+  TempDir dir;
+  BlockStoreOptions o = Fast();
+  o.indexSlack = 10;
+  o.indexPerByte = 0;
+  WriteAll(dir.file("Link.dat"), LinkBlock(10, 1, "a") + LinkBlock(11, 1, "b") + LinkBlock(2, 1, "c"));
+  Kind<TLinks> k(kKindLink, dir, o);
+  ASSERT_TRUE(k.store.LoadFileData());
+  ASSERT_EQ(k.table.size(), 11u);
+  EXPECT_EQ(k.table[10].name, "a");
+  EXPECT_EQ(k.table[2].inUse, 0);  // after the damage
+  EXPECT_EQ(k.store.appendPosition(), static_cast<int32_t>(LinkBlock(10, 1, "a").size()));
+}
+
 TEST(BlockStore, ResExportRewritesWithoutOldDeadBlocksAndKeepsLaterSaves) {
   TempDir dir;
   ScriptedUi ui;
