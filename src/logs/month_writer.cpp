@@ -1,0 +1,172 @@
+#include "logs/month_writer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "logs/file_type.h"
+#include "logs/ip_address.h"
+#include "logs/month_file.h"
+#include "util/dates.h"
+
+namespace vondrel::logs {
+namespace {
+
+constexpr size_t kAreaStep = 8u << 20;
+constexpr size_t kIndexStep = 256u << 10;
+constexpr std::string_view kCookiePrefix = "GET /Cookie_";
+
+void Reserve(std::string& s, size_t extra, size_t step) {
+  if (s.size() + extra > s.capacity()) s.reserve((s.size() + extra + step) / step * step);
+}
+
+template <typename T>
+void Put(std::string& out, T value) {
+  char b[sizeof(T)];
+  std::memcpy(b, &value, sizeof(T));
+  out.append(b, sizeof(T));
+}
+
+bool PreadAll(int fd, char* out, size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t got = ::pread(fd, out, n, at);
+    if (got <= 0) return false;
+    out += got;
+    n -= static_cast<size_t>(got);
+    at += got;
+  }
+  return true;
+}
+
+bool PwriteAll(int fd, const char* data, size_t n, off_t at) {
+  while (n > 0) {
+    const ssize_t put = ::pwrite(fd, data, n, at);
+    if (put <= 0) return false;
+    data += put;
+    n -= static_cast<size_t>(put);
+    at += put;
+  }
+  return true;
+}
+
+}  // namespace
+
+double MonthStart(double date) {
+  const util::DateParts p = util::DecodeDateTime(date);
+  return util::EncodeDate(p.year, p.month, 1);
+}
+
+double NextMonthStart(double date) {
+  const util::DateParts p = util::DecodeDateTime(date);
+  return p.month == 12 ? util::EncodeDate(p.year + 1, 1, 1) : util::EncodeDate(p.year, p.month + 1, 1);
+}
+
+MonthWriter::MonthWriter(std::string folder, const CountryTable* countries)
+    : folder_(std::move(folder)), countries_(countries) {}
+
+void MonthWriter::Open(double date) {
+  open_ = true;
+  month_ = MonthStart(date);
+  nextMonth_ = NextMonthStart(date);
+  path_ = folder_ + MonthFileName(month_);
+  baseBytes_ = visitors_ = rows_ = 0;
+  area_.clear();
+  index_.clear();
+  ResetDays(days_);
+  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  MonthTrailer t;
+  char trailer[kMonthTrailerSize];
+  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
+      PreadAll(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
+      ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
+                        static_cast<uint64_t>(st.st_size), t)) {
+    scratch_.resize(t.statisticsBytes);
+    std::string index(size_t{t.visitors} * kIndexEntrySize, '\0');
+    if (PreadAll(fd, scratch_.data(), scratch_.size(), t.visitorBytes) &&
+        PreadAll(fd, index.data(), index.size(), off_t{t.visitorBytes} + t.statisticsBytes)) {
+      ReadStatistics(scratch_, days_, true);
+      index_ = std::move(index);
+      baseBytes_ = t.visitorBytes;
+      visitors_ = t.visitors;
+      rows_ = t.rows;
+    }
+  }
+  ::close(fd);
+}
+
+void MonthWriter::Add(TVisitor& v) {
+  const util::DateParts p = util::DecodeDateTime(v.firstTime);
+  TDays& d = days_[static_cast<size_t>(p.day - 1)];
+  int64_t traffic = 0;
+  for (const TVisitorRequest& r : v.requests) traffic += r.totalBytes;
+  d.traffic += traffic;
+  d.visitorHours[p.hour].amount += traffic;
+  if (v.counted) {
+    d.visitors += 1;
+    d.visitorHours[p.hour].count += 1;
+  }
+  const uint8_t country = countries_ ? IPToCountry(*countries_, IPFromBytes(v.ip)) : kUnknownCountry;
+  AddDayData(d.countries, true, {}, country, {}, 0, traffic);
+  for (const TVisitorRequest& r : v.requests) {
+    if (r.extension.empty() || r.text.starts_with(kCookiePrefix)) continue;
+    AddDayData(d.pages, false, r.pagePath, 0, r.extension, static_cast<int16_t>(r.status),
+               r.totalBytes);
+    THourStat& h = d.pageHours[util::DecodeDateTime(r.firstTime).hour];
+    h.count += 1;
+    h.amount += r.totalBytes;
+  }
+  for (const TVisitorReferer& r : v.referers) {
+    RefererToSBX(r.text, sbx_);
+    if (sbx_.engine >= 0)
+      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(sbx_.engine), traffic);
+    else
+      AddDayData(d.referers, false, r.text, 0, {}, 0, traffic);
+  }
+  for (const TVisitorUserAgent& u : v.userAgents) AddDayData(d.agents, false, u.text, 0, {}, 0, traffic);
+
+  v.firstRow = static_cast<int32_t>(rows_);
+  rows_ += static_cast<uint32_t>(v.rowCount);
+  visitors_ += 1;
+  const size_t offset = baseBytes_ + area_.size();
+  Reserve(area_, 64 * 1024, kAreaStep);
+  AppendVisitorRecord(area_, v);
+  Reserve(index_, kIndexEntrySize, kIndexStep);
+  Put<uint32_t>(index_, static_cast<uint32_t>(offset));
+  Put<int32_t>(index_, v.firstRow);
+  ++visitorsWritten_;
+}
+
+bool MonthWriter::Close() {
+  if (!open_) return true;
+  open_ = false;
+  for (TDays& d : days_)
+    for (size_t i = 0; i < d.pages.count(); ++i)
+      d.pages[i].numericKey = StrToFileType(d.pages[i].second, true).type;
+  scratch_.clear();
+  AppendStatistics(scratch_, days_);
+  MonthTrailer t;
+  t.visitorBytes = static_cast<uint32_t>(baseBytes_ + area_.size());
+  t.statisticsBytes = static_cast<uint32_t>(scratch_.size());
+  t.visitors = visitors_;
+  t.rows = rows_;
+  t.month = month_;
+  scratch_.append(index_);
+  AppendMonthTrailer(scratch_, t);
+
+  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const off_t end = off_t{baseBytes_} + static_cast<off_t>(area_.size());
+  bool ok = PwriteAll(fd, area_.data(), area_.size(), baseBytes_) &&
+            PwriteAll(fd, scratch_.data(), scratch_.size(), end) &&
+            ::ftruncate(fd, end + static_cast<off_t>(scratch_.size())) == 0;
+  ok = (::close(fd) == 0) && ok;
+  if (ok) ++monthsWritten_;
+  return ok;
+}
+
+}  // namespace vondrel::logs
