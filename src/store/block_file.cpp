@@ -26,7 +26,7 @@ int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields) {
   int32_t index;
   std::memcpy(&index, head, 4);
   const bool dead = head[4] == 0;
-  if (!dead && (index < 0 || index > c.maxIndex)) return kDamagedBlock;
+  if (!dead && (index < 0 || index > c.maxIndex || index == INT32_MAX)) return kDamagedBlock;
   c.pos = (dead || skipFields) ? p + len + 4 : p + 8;
   return dead ? kDeadBlock : index;
 }

@@ -17,8 +17,8 @@ constexpr int32_t kDeadBlock = -1;
 constexpr int32_t kDamagedBlock = -2;
 
 // Reading position in an open block file. A live block whose record index
-// is above maxIndex counts as damaged: loading makes the table that long, so
-// the index must be bounded (see BlockStoreOptions).
+// is above maxIndex (or is INT32_MAX) counts as damaged: loading makes the
+// table index + 1 long, so the index must be bounded (BlockStoreOptions).
 struct BlockCursor {
   int fd = -1;
   int64_t pos = 0;
