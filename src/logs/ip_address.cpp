@@ -2,18 +2,12 @@
 
 #include <algorithm>
 
+#include "util/text.h"
+
 namespace vondrel::logs {
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Leading filler of the edge trim (control codes up to 13, space, '"', ',',
-// '.', ':'). Trailing filler needs no trimming here: anything after the last
-// number ends the parts the same way with or without it.
-bool IsLeadingFiller(char c) {
-  auto u = static_cast<unsigned char>(c);
-  return u <= 13 || c == ' ' || c == '"' || c == ',' || c == '.' || c == ':';
-}
 
 }  // namespace
 
@@ -36,9 +30,9 @@ std::string IPToStr2(IP ip, int parts, std::string_view host) {
   return ip != 0 ? IPToStr(ip, parts) : std::string(host);
 }
 
-ParsedIP StrToIP(std::string_view text) {
+ParsedIP StrToIP(std::string_view raw) {
+  const std::string text = util::DeleteSEChar(raw);
   size_t p = 0;
-  while (p < text.size() && IsLeadingFiller(text[p])) ++p;
   ParsedIP r;
   while (r.parts < 4) {
     size_t start = p;
