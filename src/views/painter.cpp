@@ -40,7 +40,12 @@ class PagePainter {
           c_.DrawText(5, top + kTextTop, row.cells[0].text, Colour(row.cells[0]), TextStyle::Bold);
           carried = -1;
           continue;
-        case kRowHeader: c_.FillRect(0, top, width_, kRowHeight, col_[kColHeader]); break;
+        case kRowHeader:
+          c_.FillRect(0, top, width_, kRowHeight, col_[kColHeader]);
+          // A thin line at each border shows where a column can be grabbed.
+          for (int c = 0; c + 1 < m_.columnCount; ++c)
+            c_.FillRect(m_.Right(c) - 1, top + 3, 1, kRowHeight - 6, col_[kColMenu]);
+          break;
         case kRowGroupHeading:
         case kRowDayHeading: c_.FillRect(0, top, width_, kRowHeight, col_[kColHeader]); break;
         case kRowSubHeading: c_.FillRect(0, top, width_, kRowHeight, col_[kColEvenRow]); break;
