@@ -2,7 +2,8 @@
 //   int32 L · int32 recordIndex · fields (from the inUse byte) · int32 L
 // L = 8 + the fields' length; a block occupies L + 4 bytes. A block whose
 // inUse byte is 0 is dead. File offsets are 32-bit: nothing is read or
-// written past 2^31 - 1.
+// written past 2^31 - 1. These functions keep no state; BlockStore calls
+// them under its kind's lock.
 #pragma once
 #include <climits>
 #include <cstdint>

@@ -1,6 +1,7 @@
 // A uniform view of one block-framed kind's table, so that the block file
 // algorithms work on any record type. TableOf<R> adapts a std::vector<R>
-// that the caller owns (and that must outlive the adapter).
+// that the caller owns (and that must outlive the adapter). No locking of
+// its own: BlockStore uses it under the kind's lock.
 #pragma once
 #include <cstdint>
 #include <memory>
