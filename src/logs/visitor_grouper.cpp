@@ -197,7 +197,7 @@ size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params,
     const double t = lines[i].time;
     if (params.moreToCome) {
       if (t > params.midnight) break;
-      if (params.overflow && t > params.newest - kVisitorWindow) break;
+      if (params.overflow && t > params.newest - kVisitorWindow) continue;
     }
     if (slots.size() <= built) slots.resize(built + 1);
     TVisitor& v = slots[built];
