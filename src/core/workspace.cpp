@@ -8,6 +8,7 @@
 #include "core/file_ops.h"
 #include "core/registry.h"
 #include "core/system_values.h"
+#include "logs/country_file.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -110,12 +111,15 @@ bool Workspace::FormCreate() {
   folders[dataFolder] = dataFolderPath;
   if (startAborted) return false;
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
+  util::sizeUnit = data.settings[store::kSetSizeUnit].value;
   for (int kind : {store::kKindMoney, store::kKindReferer, store::kKindNote}) {
     LoadWhole(kind);
     if (startAborted) return false;
   }
   for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
     if (!SetDirectory(index) && startAborted) return false;
+  // A first start gets the country table built beside the program.
+  logs::InstallCountryDat(folders[dataFolder], env_.programFolder);
 
   // 13-15. The log view, the edition, the first site in display order.
   currentViewMode = 4;
@@ -203,6 +207,7 @@ void Workspace::FormClose(const FormState& mainWindow) {
   if (moneyChanged) SaveWhole(store::kKindMoney);
   if (refererChanged) SaveWhole(store::kKindReferer);
   if (noteChanged) SaveWhole(store::kKindNote);
+  data.settings[store::kSetSizeUnit].value = static_cast<int32_t>(util::sizeUnit);
   if (dataFileUnreadable_) {
     // The save below would drop what could not be read; keep it aside.
     for (const std::string& path : {store_->ResPath(store::kKindData), store_->DatPath(store::kKindData)})

@@ -107,6 +107,7 @@ TEST_F(WorkspaceTest, CloseSavesAndNextStartLoadsItBack) {
     ws.data.siteOrder = {1, 0};
     ws.data.settings[store::kSetMoneyAccuracy].value = 2;
     ws.setPanels(1);
+    util::sizeUnit = 1024;
     ws.moneys.push_back({});
     ws.moneys[0].inUse = 1;
     ws.moneys[0].name = "rent";
@@ -124,12 +125,27 @@ TEST_F(WorkspaceTest, CloseSavesAndNextStartLoadsItBack) {
   EXPECT_EQ(ws.currentSite, 0);
   EXPECT_EQ(ws.data.settings[store::kSetMoneyAccuracy].value, 2);
   EXPECT_EQ(ws.panels(), 1);
+  EXPECT_EQ(util::sizeUnit, 1024);
+  util::sizeUnit = 1048576;
   ASSERT_EQ(ws.moneys.size(), 1u);
   EXPECT_EQ(ws.moneys[0].name, "rent");
   ASSERT_EQ(ws.data.windowPlacements.size(), 1u);
   EXPECT_EQ(ws.data.windowPlacements[0], (store::TFSizes{"Form1", 0, 3000, 40, 800, 600}));
   EXPECT_EQ(ws.folders[dataFolder], DataDir());
   EXPECT_TRUE(ui.shown.empty());
+}
+
+TEST_F(WorkspaceTest, CountryTableBesideTheProgramIsInstalledOnce) {
+  testing::WriteAll(env.programFolder + "country.dat", "built");
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+  }
+  EXPECT_EQ(testing::ReadAll(DataDir() + "country.dat"), "built");
+  testing::WriteAll(DataDir() + "country.dat", "user's own");
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_EQ(testing::ReadAll(DataDir() + "country.dat"), "user's own");
 }
 
 TEST_F(WorkspaceTest, LeftoverRunMarkerMeansUncleanPreviousRun) {
