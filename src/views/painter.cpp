@@ -210,7 +210,7 @@ class PagePainter {
     const int x = std::max(0, e_.currentSiteEntry) * tw;
     c_.FillRect(x, top, tw, kRowHeight, kColourLoadingBox);
     FrameRect(c_, x, top, tw, kRowHeight, kColourBlack);
-    const std::string& text = util::chooseText(RU("Загрузка..."), "Loading...");
+    const std::string text = util::chooseText(RU("Загрузка..."), "Loading...");  // a copy: the English text is a temporary
     const int w = TextWidth(e_.metrics, text, TextStyle::Normal);
     c_.DrawText(x + (tw - w) / 2, top + kTextTop, text, kColourBlack, TextStyle::Normal);
   }

@@ -145,6 +145,7 @@ void ViewEngine::CreateDataSBegin(int mode) {
   SetCursor(CursorShape::Arrow);
   if (modes[mode].needsRefit) ResizeHeadX(mode, 0);
   currentMode = mode;
+  if (modeSwitched) modeSwitched(mode);
   if (modeHistory.size() >= 255) modeHistory.erase(modeHistory.begin());
   modeHistory.push_back(mode);
   UpdateSMN();
@@ -231,6 +232,7 @@ void ViewEngine::UpdateScrollBar() {
   scrollMain.position = std::clamp(m.scrollTop, 0, scrollMain.max);
   scrollMain.enabled = scrollMain.max > 0;
   scrollMain.visible = true;
+  scrollMain.pageSize = scrollDetail.pageSize = std::max(1, page.capacity - HeaderRows() - 1);
   const int stripHeight = siteStripShown && !IsDialogMode(currentMode) ? 2 * kRowHeight : 0;
   const int listPixels = std::min(m.listRows, visibleRows()) * kRowHeight;
   scrollMain.top = 81;

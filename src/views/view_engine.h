@@ -53,6 +53,7 @@ struct ScrollBarState {
   bool visible = false;
   int top = 0;  // pixels from the surface top
   int height = 0;
+  int pageSize = 1;  // items moved by a page step
 };
 
 // GetXYDataS's answer.
@@ -141,9 +142,12 @@ class ViewEngine : public ViewInput {
   ScrollBarState scrollMain, scrollDetail, scrollHistory;
   int detailTop = 0;
   int historyTop = 0;
-  // Owners' hooks: a tab was chosen (before the rebuild; reports build
+  // Owners' hooks (each may be empty): a tab was chosen (before the rebuild; reports build
   // here), a site strip entry was pressed.
   std::function<void(int mode, int tab)> tabChanged;
+  // CreateDataSBegin made `mode` current (before its items are counted):
+  // editors hide, the chosen report follows the tab, the filter button.
+  std::function<void(int mode)> modeSwitched;
   std::function<void(int entry)> sitePressed;
 
   TViewMode& Current() { return modes[currentMode]; }

@@ -185,6 +185,42 @@ TEST_F(ViewEngineTest, DraggingAColumnBorderRefitsTheRest) {
   EXPECT_EQ(m.columns[0].width, w1 + 40);
 }
 
+// Items down to the divider, then the heading row that opens the detail pane.
+class PaneProducer : public ViewProducer {
+ public:
+  int ItemCount(int, int) override { return 40; }
+  void Produce(int, TViewMode& view, ViewPage& page) override {
+    for (int item = view.scrollTop + 1; page.used < view.listRows; ++item) page.Add(kRowItem)->itemNumber = item;
+    page.Add(kRowHeading)->cells[0].text = "Details";
+  }
+};
+
+TEST_F(ViewEngineTest, DraggingTheDividerMovesItByWholeRowsWithinLimits) {
+  PaneProducer pane;
+  engine.SetProducer(kModeMails, &pane);
+  engine.modes[kModeMails].listRows = 10;
+  engine.CreateDataSBegin(kModeMails);
+  const int heading = engine.GetStringPosition(kRowHeading);
+  ASSERT_EQ(heading, 10 * kRowHeight);
+  EXPECT_EQ(engine.CheckHeadResize(11, kModeMails, false), 0);
+  struct Step {
+    int travel;
+    int listRows;
+  };
+  const Step steps[] = {{41, 12}, {-29, 9}, {-200, 6}, {400, 18}};  // 6 .. visible rows - 2
+  for (const Step& s : steps) {
+    engine.MouseDown(MouseButton::Left, {}, 300, heading + 5);
+    EXPECT_EQ(host.shapes.back(), CursorShape::SplitVertical);
+    engine.MouseMove({}, 300, heading + 5 + s.travel);
+    EXPECT_EQ(engine.Current().listRows, s.listRows) << s.travel;
+    engine.MouseUp(MouseButton::Left, {}, 300, heading + 5 + s.travel);
+    engine.Current().listRows = 10;
+    engine.CreateDataS();
+  }
+  // A wheel over the heading row moves nothing.
+  EXPECT_FALSE(engine.WheelScrollBar(1, 300, heading + 5));
+}
+
 TEST_F(ViewEngineTest, PressesOnTheLogStripSwitchBetweenLogAndReports) {
   std::vector<std::pair<int, int>> chosen;
   engine.tabChanged = [&](int mode, int tab) { chosen.emplace_back(mode, tab); };
