@@ -21,6 +21,6 @@ function(vondrel_module name)
     add_executable(${name}_tests ${tests})
     target_link_libraries(${name}_tests PRIVATE vondrel_${name} vondrel_testing ${M_TEST_DEPS} GTest::gtest_main GTest::gmock)
     gtest_discover_tests(${name}_tests DISCOVERY_TIMEOUT 60
-      PROPERTIES ENVIRONMENT "VONDREL_SHARED=${PROJECT_SOURCE_DIR}/../shared;VONDREL_SOURCE=${PROJECT_SOURCE_DIR};QT_QPA_PLATFORM=offscreen")
+      PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   endif()
 endfunction()

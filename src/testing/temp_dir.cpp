@@ -32,7 +32,7 @@ void WriteAll(const std::string& path, const std::string& bytes) {
 
 std::string SharedFixtures() {
   const char* env = std::getenv("VONDREL_SHARED");
-  std::string dir = env ? std::string(env) + "/fixtures/" : std::string();
+  std::string dir = (env && *env ? std::string(env) : std::string(VONDREL_SOURCE_DIR) + "/../shared") + "/fixtures/";
   std::error_code ec;
   if (dir.empty() || !std::filesystem::is_directory(dir, ec)) return {};
   return dir;
