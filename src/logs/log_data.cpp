@@ -132,8 +132,7 @@ bool OpenLogData(const std::string& path, TLogData& out) {
       st.st_size <= static_cast<off_t>(kMonthTrailerSize) ||
       !PreadAll(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) ||
       !ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
-                         static_cast<uint64_t>(st.st_size), t) ||
-      t.visitors > static_cast<uint32_t>(INT32_MAX) || t.rows > static_cast<uint32_t>(INT32_MAX))
+                         static_cast<uint64_t>(st.st_size), t))
     return false;  // d closes the file
   d.fileSize = st.st_size;
   d.visitors = static_cast<int32_t>(t.visitors);
@@ -195,6 +194,19 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
   ui.SetStatus(chooseText(RU("Сортировка баз..."), "Sorting log data... "));
   std::stable_sort(db.logData.begin(), db.logData.end(),
                    [](const TLogData& a, const TLogData& b) { return a.month < b.month; });
+
+  // Global numbers are signed 32-bit: months beyond that are left out.
+  int64_t visitorSum = 0, rowSum = 0;
+  for (size_t i = 0; i < db.logData.size(); ++i) {
+    visitorSum += db.logData[i].visitors;
+    rowSum += db.logData[i].rows;
+    if (visitorSum > INT32_MAX || rowSum > INT32_MAX) {
+      result.ignored += static_cast<int32_t>(db.logData.size() - i);
+      result.kept -= static_cast<int32_t>(db.logData.size() - i);
+      db.logData.resize(i);
+      break;
+    }
+  }
 
   // Month catalogue.
   for (store::TLogFile2& e : site.logBases) e.seen = 0;

@@ -230,8 +230,10 @@ TEST(LogDatabase, DamagedMonthFilesAreIgnoredAndLeftInPlace) {
   Process(s);
   const std::string path = s.MonthPath(2024, 3);
   const std::string good = ReadAll(path);
+  std::string hugeRows = good;
+  hugeRows.replace(hugeRows.size() - 12, 4, "\x7F\xFF\xFF\xFF");
   const std::vector<std::string> damaged = {good.substr(0, good.size() - 1), good + "x",
-                                            good.substr(0, 24), std::string()};
+                                            good.substr(0, 24), std::string(), hugeRows};
   for (const std::string& bytes : damaged) {
     WriteAll(path, bytes);
     LogDatabase db;

@@ -1,5 +1,6 @@
 #include "logs/month_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 #include "util/dates.h"
@@ -128,7 +129,8 @@ bool ParseMonthTrailer(std::string_view last24, uint64_t fileSize, MonthTrailer&
   out.visitors = c.Get<uint32_t>();
   out.rows = c.Get<uint32_t>();
   out.month = c.Get<double>();
-  if (!c.ok || out.visitors == 0) return false;
+  // Counts are signed 32-bit wherever they are used.
+  if (!c.ok || out.visitors == 0 || out.visitors > INT32_MAX || out.rows > INT32_MAX) return false;
   const uint64_t expected = uint64_t{out.visitorBytes} + out.statisticsBytes +
                             kIndexEntrySize * uint64_t{out.visitors} + kMonthTrailerSize;
   // A month date that is no number or far outside the calendar cannot be

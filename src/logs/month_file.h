@@ -28,8 +28,8 @@ struct MonthTrailer {
 };
 
 // Reads the trailer from the last 24 bytes of a file of fileSize bytes.
-// Returns true when the file is valid: longer than 24 bytes, N > 0 and
-// fileSize == A + B + 8 N + 24.
+// Returns true when the file is valid: longer than 24 bytes, 0 < N and R
+// within signed 32 bits, and fileSize == A + B + 8 N + 24.
 bool ParseMonthTrailer(std::string_view last24, uint64_t fileSize, MonthTrailer& out);
 void AppendMonthTrailer(std::string& out, const MonthTrailer& t);
 

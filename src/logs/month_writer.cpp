@@ -18,6 +18,8 @@ namespace {
 constexpr size_t kAreaStep = 8u << 20;
 constexpr size_t kIndexStep = 256u << 10;
 constexpr std::string_view kCookiePrefix = "GET /Cookie_";
+// An existing month is continued only while its counts leave room to grow.
+constexpr uint32_t kContinueLimit = 1u << 30;
 
 void Reserve(std::string& s, size_t extra, size_t step) {
   if (s.size() + extra > s.capacity()) s.reserve((s.size() + extra + step) / step * step);
@@ -84,7 +86,8 @@ void MonthWriter::Open(double date) {
   if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
       PreadAll(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
       ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
-                        static_cast<uint64_t>(st.st_size), t)) {
+                        static_cast<uint64_t>(st.st_size), t) &&
+      t.rows < kContinueLimit && t.visitors < kContinueLimit) {
     scratch_.resize(t.statisticsBytes);
     std::string index(size_t{t.visitors} * kIndexEntrySize, '\0');
     if (PreadAll(fd, scratch_.data(), scratch_.size(), t.visitorBytes) &&
