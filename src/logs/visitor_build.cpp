@@ -11,7 +11,18 @@ constexpr std::string_view kCookiePrefix = "GET /Cookie_";
 
 }  // namespace
 
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter) {
+namespace {
+
+template <typename T>
+void Recycle(std::vector<T>& list, std::vector<T>* spare) {
+  if (spare)
+    for (T& e : list) spare->push_back(std::move(e));
+  list.clear();
+}
+
+}  // namespace
+
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
   v.ip = line.clientIp;
   v.host.assign(line.clientHost);
   v.cookie.clear();
@@ -19,11 +30,9 @@ void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter) {
   v.durationHours = v.durationMinutes = v.durationSeconds = 0;
   v.counted = !smartCounter;
   v.hits.clear();
-  v.requests.clear();
-  v.referers.clear();
-  v.userAgents.clear();
-  v.pages.clear();
-  v.refererSites.clear();
+  Recycle(v.requests, spares ? &spares->requests : nullptr);
+  Recycle(v.referers, spares ? &spares->referers : nullptr);
+  Recycle(v.userAgents, spares ? &spares->userAgents : nullptr);
   v.rowCount = 1;
   v.firstRow = 0;
 }

@@ -14,9 +14,28 @@ namespace vondrel::logs {
 // A visitor groups the hits of a client within this many days.
 inline constexpr double kVisitorWindow = 0.21;
 
-// Resets v (keeping its buffers) to a visitor that starts with line's client
-// and time; counted starts false with the smart counter, true otherwise.
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter);
+// List entries of earlier visitors, kept for their string buffers so that
+// building visitors allocates nothing once they have grown.
+struct VisitorSpares {
+  std::vector<TVisitorRequest> requests;
+  std::vector<TVisitorReferer> referers;
+  std::vector<TVisitorUserAgent> userAgents;
+};
+
+// Resets v to a visitor that starts with line's client and time; counted
+// starts false with the smart counter, true otherwise. The entries of its
+// lists go to spares when given. The derived lists are left for Load2IP.
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter,
+                  VisitorSpares* spares = nullptr);
+
+// Appends an entry to list, taken from spare when it has one.
+template <typename T>
+T& AddEntry(std::vector<T>& list, std::vector<T>& spare) {
+  if (spare.empty()) return list.emplace_back();
+  list.push_back(std::move(spare.back()));
+  spare.pop_back();
+  return list.back();
+}
 
 // True when the line belongs to the visitor's client: the same ip when the
 // visitor has one, else the same host text.

@@ -84,6 +84,7 @@ class FastGrouper : public VisitorGrouper {
   std::vector<int32_t> nextIp_, nextHost_, table_;
   bool hostChains_ = false;
   TextIndex referers_{512}, agents_{512}, requests_{1024};
+  VisitorSpares spares_;
 };
 
 void FastGrouper::BuildTree() {
@@ -157,21 +158,21 @@ void FastGrouper::Take(TVisitor& v, const TLoad& line) {
     const size_t k = referers_.Find(line.referer, v.referers.size(),
                                     [&](size_t i) -> std::string_view { return v.referers[i].text; },
                                     added);
-    if (added) v.referers.emplace_back().text.assign(line.referer);
+    if (added) AddEntry(v.referers, spares_.referers).text.assign(line.referer);
     referer = static_cast<uint8_t>(k + 1);
   }
   if (!line.userAgent.empty()) {
     const size_t k = agents_.Find(line.userAgent, v.userAgents.size(),
                                   [&](size_t i) -> std::string_view { return v.userAgents[i].text; },
                                   added);
-    if (added) v.userAgents.emplace_back().text.assign(line.userAgent);
+    if (added) AddEntry(v.userAgents, spares_.userAgents).text.assign(line.userAgent);
     agent = static_cast<uint8_t>(k + 1);
   }
   const size_t k = requests_.Find(line.request, v.requests.size(),
                                   [&](size_t i) -> std::string_view { return v.requests[i].text; },
                                   added);
   if (added) {
-    TVisitorRequest& r = v.requests.emplace_back();
+    TVisitorRequest& r = AddEntry(v.requests, spares_.requests);
     r.text.assign(line.request);
     r.status = static_cast<uint16_t>(line.status);
     r.totalBytes = static_cast<uint32_t>(line.size);
@@ -201,7 +202,7 @@ size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params,
     }
     if (slots.size() <= built) slots.resize(built + 1);
     TVisitor& v = slots[built];
-    StartVisitor(v, lines[i], params.smartCounter);
+    StartVisitor(v, lines[i], params.smartCounter, &spares_);
     referers_.Reset();
     agents_.Reset();
     requests_.Reset();
