@@ -116,6 +116,8 @@ class Workspace {
   void setPanels(int bits);
   // The whole-file store once FormCreate has found the data folder, else null.
   store::WholeFileStore* wholeFiles() { return store_.get(); }
+  // A Data file existed at start-up but did not load; saving it would drop it.
+  bool dataFileUnreadable() const { return dataFileUnreadable_; }
   // dataFolder + name.
   std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
 
