@@ -179,8 +179,7 @@ void Run::OpenReaders(ClosedMonths& closed) {
       ++result_.skipped;
       f.atEnd = f.done = true;
     } else {
-      uint64_t ignored = 0;
-      if (!ReadLogLine(f, ignored)) f.done = true;
+      if (!ReadLogLine(f, processed_)) f.done = true;
       total_ += f.fileSize;
     }
     readers_.push_back(std::move(f));

@@ -44,8 +44,9 @@ struct ProcessResult {
 // The site's folder under the log folder, with its trailing "/".
 std::string SiteFolder(const store::TAccounts& site, const LogOptions& options);
 
-// The whole processing run: deletes the month files that are not closed,
-// then reads, merges, groups and writes (see log_process.cpp). Updates the
+// The whole processing run: deletes the month files that are not closed
+// (the caller has freed its LogDatabase first), then reads, merges, groups
+// and writes (see log_process.cpp). Updates the
 // site's log-file catalogue. Shows progress through ui. On cancellation it
 // stops reading, leaves the open month unwritten and the catalogue as it
 // was. Never throws; failures are in the result.
