@@ -36,6 +36,7 @@ class RowInteraction {
                                 int /*y*/) {}
   // True when the view must be rebuilt and repainted.
   virtual bool KeyDownDataS(ViewEngine& e, Key key, Modifiers mods) = 0;
+  virtual void KeyUpDataS(ViewEngine& /*e*/, Key /*key*/, Modifiers /*mods*/) {}
 };
 
 // The plain interaction the engine uses until a fuller one is set: a press
@@ -166,6 +167,8 @@ class ViewEngine : public ViewInput {
   void SavePosition();
   void Repaint();
   store::ProgramData& data() { return data_; }
+  // The pointer shape over the surface (told to the host when it changes).
+  void SetCursor(CursorShape shape);
 
  private:
   int TargetWidth(int mode) const;
@@ -173,7 +176,6 @@ class ViewEngine : public ViewInput {
   void BuildHeader(TDataS& row);
   void ClampListRows(TViewMode& m);
   void StripPress(const TDataS& row, int x);
-  void SetCursor(CursorShape shape);
 
   store::ProgramData& data_;
   ViewHost* host_ = nullptr;

@@ -182,7 +182,7 @@ bool ViewEngine::KeyDown(Key key, Modifiers mods) {
   return true;
 }
 
-void ViewEngine::KeyUp(Key, Modifiers) {}
+void ViewEngine::KeyUp(Key key, Modifiers mods) { interaction_->KeyUpDataS(*this, key, mods); }
 
 void BasicRowInteraction::MouseDownDataS(ViewEngine& e, MouseButton, Modifiers, int x, int y) {
   const RowColumn rc = e.GetXYDataS(x, y);
