@@ -7,6 +7,7 @@
 
 #include "views/row_actions.h"
 #include "views/row_state.h"
+#include "views/view_mode.h"
 
 namespace vondrel::views {
 
