@@ -10,6 +10,7 @@
 
 #include "logs/log_catalogue.h"
 #include "logs/month_file.h"
+#include "logs/read_at.h"
 #include "util/big_time.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -19,17 +20,6 @@ namespace vondrel::logs {
 namespace {
 
 using util::chooseText;
-
-bool PreadAll(int fd, char* out, size_t n, off_t at) {
-  while (n > 0) {
-    const ssize_t got = ::pread(fd, out, n, at);
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<size_t>(got);
-    at += got;
-  }
-  return true;
-}
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -130,7 +120,7 @@ bool OpenLogData(const std::string& path, TLogData& out) {
   MonthTrailer t;
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
       st.st_size <= static_cast<off_t>(kMonthTrailerSize) ||
-      !PreadAll(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) ||
+      !ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) ||
       !ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
                          static_cast<uint64_t>(st.st_size), t))
     return false;  // d closes the file
@@ -142,7 +132,7 @@ bool OpenLogData(const std::string& path, TLogData& out) {
   d.statisticsBytes = t.statisticsBytes;
   char head[kStatisticsHeaderSize];
   d.version = t.statisticsBytes >= kStatisticsHeaderSize &&
-                      PreadAll(fd, head, kStatisticsHeaderSize, t.visitorBytes)
+                      ReadAt(fd, head, kStatisticsHeaderSize, t.visitorBytes)
                   ? StatisticsVersion(std::string_view(head, kStatisticsHeaderSize))
                   : 0;
   out = std::move(d);
@@ -154,7 +144,7 @@ bool ReadLogVisitor(const TLogData& file, int32_t local, TVisitor& out) {
   const off_t indexAt = off_t{file.visitorBytes} + file.statisticsBytes;
   char entry[2 * kIndexEntrySize];
   const bool hasNext = local + 1 < file.visitors;
-  if (!PreadAll(file.fd, entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize,
+  if (!ReadAt(file.fd, entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize,
                 indexAt + off_t{local} * static_cast<off_t>(kIndexEntrySize)))
     return false;
   uint32_t offset, next = file.visitorBytes;
@@ -167,7 +157,7 @@ bool ReadLogVisitor(const TLogData& file, int32_t local, TVisitor& out) {
   }
   if (offset >= file.visitorBytes) return false;
   std::string bytes(next - offset, '\0');
-  if (!PreadAll(file.fd, bytes.data(), bytes.size(), offset)) return false;
+  if (!ReadAt(file.fd, bytes.data(), bytes.size(), offset)) return false;
   if (!ReadVisitorRecord(bytes, file.version == 3, out)) return false;
   out.firstRow = firstRow;
   return true;
@@ -257,7 +247,7 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
     ui.SetStatus(chooseText(RU("Загрузка лог базы: "), "Loading log data: ") +
                  util::FormatDateTime("mm.yyyy", d.month));
     block.resize(d.statisticsBytes);
-    if (PreadAll(d.fd, block.data(), block.size(), d.visitorBytes))
+    if (ReadAt(d.fd, block.data(), block.size(), d.visitorBytes))
       ReadStatistics(block, days, false);
     else
       ResetDays(days);

@@ -147,6 +147,11 @@ void AppendMonthTrailer(std::string& out, const MonthTrailer& t) {
   Put<double>(out, t.month);
 }
 
+void AppendIndexEntry(std::string& out, uint32_t offset, int32_t firstRow) {
+  Put<uint32_t>(out, offset);
+  Put<int32_t>(out, firstRow);
+}
+
 std::string MonthFileName(double date) {
   const util::DateParts p = util::DecodeDateTime(date);
   return std::to_string(p.year) + "-" + util::MonthNameEn(p.month) + ".dat";

@@ -32,6 +32,8 @@ struct MonthTrailer {
 // within signed 32 bits, and fileSize == A + B + 8 N + 24.
 bool ParseMonthTrailer(std::string_view last24, uint64_t fileSize, MonthTrailer& out);
 void AppendMonthTrailer(std::string& out, const MonthTrailer& t);
+// Appends one index entry: the record's offset and its firstRow.
+void AppendIndexEntry(std::string& out, uint32_t offset, int32_t firstRow);
 
 // "<year>-<English month name>.dat" of the month of the date.
 std::string MonthFileName(double date);

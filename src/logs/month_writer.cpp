@@ -10,6 +10,7 @@
 #include "logs/file_type.h"
 #include "logs/ip_address.h"
 #include "logs/month_file.h"
+#include "logs/read_at.h"
 #include "util/dates.h"
 
 namespace vondrel::logs {
@@ -23,24 +24,6 @@ constexpr uint32_t kContinueLimit = 1u << 30;
 
 void Reserve(std::string& s, size_t extra, size_t step) {
   if (s.size() + extra > s.capacity()) s.reserve((s.size() + extra + step) / step * step);
-}
-
-template <typename T>
-void Put(std::string& out, T value) {
-  char b[sizeof(T)];
-  std::memcpy(b, &value, sizeof(T));
-  out.append(b, sizeof(T));
-}
-
-bool PreadAll(int fd, char* out, size_t n, off_t at) {
-  while (n > 0) {
-    const ssize_t got = ::pread(fd, out, n, at);
-    if (got <= 0) return false;
-    out += got;
-    n -= static_cast<size_t>(got);
-    at += got;
-  }
-  return true;
 }
 
 bool PwriteAll(int fd, const char* data, size_t n, off_t at) {
@@ -84,14 +67,14 @@ void MonthWriter::Open(double date) {
   MonthTrailer t;
   char trailer[kMonthTrailerSize];
   if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
-      PreadAll(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
+      ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
       ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
                         static_cast<uint64_t>(st.st_size), t) &&
       t.rows < kContinueLimit && t.visitors < kContinueLimit) {
     scratch_.resize(t.statisticsBytes);
     std::string index(size_t{t.visitors} * kIndexEntrySize, '\0');
-    if (PreadAll(fd, scratch_.data(), scratch_.size(), t.visitorBytes) &&
-        PreadAll(fd, index.data(), index.size(), off_t{t.visitorBytes} + t.statisticsBytes)) {
+    if (ReadAt(fd, scratch_.data(), scratch_.size(), t.visitorBytes) &&
+        ReadAt(fd, index.data(), index.size(), off_t{t.visitorBytes} + t.statisticsBytes)) {
       ReadStatistics(scratch_, days_, true);
       index_ = std::move(index);
       baseBytes_ = t.visitorBytes;
@@ -139,8 +122,7 @@ void MonthWriter::Add(TVisitor& v) {
   Reserve(area_, 64 * 1024, kAreaStep);
   AppendVisitorRecord(area_, v);
   Reserve(index_, kIndexEntrySize, kIndexStep);
-  Put<uint32_t>(index_, static_cast<uint32_t>(offset));
-  Put<int32_t>(index_, v.firstRow);
+  AppendIndexEntry(index_, static_cast<uint32_t>(offset), v.firstRow);
   ++visitorsWritten_;
 }
 
