@@ -51,6 +51,9 @@ views::Key ToKey(int key) {
 
 }  // namespace
 
+views::Key ListSurface::ToViewKey(int qtKey) { return ToKey(qtKey); }
+views::Modifiers ListSurface::ToViewModifiers(Qt::KeyboardModifiers m) { return ToModifiers(m); }
+
 ListSurface::ListSurface(QWidget* parent)
     : QWidget(parent),
       normal_(ListFont(false)),

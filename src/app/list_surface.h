@@ -44,6 +44,9 @@ class ListSurface : public QWidget, public views::Canvas, public views::ViewHost
   void ScrollBarsChanged() override { emit scrollBarsChanged(); }
 
   static QColor ToColour(int32_t bgr);
+  // Qt's key codes and modifiers as the engine's.
+  static views::Key ToViewKey(int qtKey);
+  static views::Modifiers ToViewModifiers(Qt::KeyboardModifiers m);
 
  signals:
   void scrollBarsChanged();

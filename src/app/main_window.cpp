@@ -2,13 +2,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QDesktopServices>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -20,12 +24,19 @@
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
+#include <QToolTip>
+#include <QUrl>
+
+#include <algorithm>
+#include <cmath>
 
 #include "app/form_placement.h"
+#include "app/list_surface.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/tool_icons.h"
 #include "core/main_controls.h"
+#include "util/dates.h"
 #include "util/lang.h"
 
 namespace vondrel::app {
@@ -67,13 +78,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   controls_["SearchLabel"] = label;
   controls_["SearchFilterButton"] = filter;
 
-  // The view engine paints here; until then it is a plain white surface.
-  list_ = new QWidget(client_);
-  list_->setObjectName("ListSurface");
-  list_->setAutoFillBackground(true);
-  QPalette pal = list_->palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  list_->setPalette(pal);
+  list_ = new ListSurface(client_);
   scrollBar1_ = new QScrollBar(Qt::Vertical, client_);
   scrollBar1_->setObjectName("ScrollBar1");
   scrollBar2_ = new QScrollBar(Qt::Vertical, client_);
@@ -117,13 +122,114 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   ws_.hooks.styleForms = [this] {
     SetToolBar();
     UpdateForm();
+    StartViews();
   };
+  // Column widths and list heights come with the Data file.
+  ws_.dataLoadHooks.layoutRead = [this](int mode, const store::TModeLayout& l) { engine_.ReadLayout(mode, l); };
+  WireListSurface();
   qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
   ui_.SetCommandHandler({});
+}
+
+void TForm1::WireListSurface() {
+  engine_.SetRowInteraction(&rows_);
+  rows_.ui = &ui_;
+  rows_.measure = list_;
+  list_->SetEngine(&engine_);
+  connect(list_, &ListSurface::scrollBarsChanged, this, &TForm1::SyncScrollBars);
+  connect(scrollBar1_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (v != engine_.scrollMain.position) engine_.ScrollBar1Change(v);
+  });
+  connect(scrollBar2_, &QScrollBar::valueChanged, this, [this](int v) {
+    if (v != engine_.scrollDetail.position) engine_.ScrollBar2Change(v);
+  });
+
+  views::InteractionHooks& h = rows_.hooks;
+  h.showMenu = [this](const views::RowMenu& menu, int x, int y) { ShowRowMenu(menu, x, y); };
+  h.showHint = [this](const std::vector<std::string>& lines, int x, int y) { ShowHint(lines, x, y); };
+  h.hideHint = [this] { HideHint(); };
+  h.copyText = [](const std::string& text) { QGuiApplication::clipboard()->setText(ToQt(text)); };
+  h.referers = &ws_.referers;
+  h.refererChanged = &ws_.refererChanged;
+  h.refererDisplay = [this](const std::string& link) {
+    return ws_.dataLoadHooks.refererDisplay ? ws_.dataLoadHooks.refererDisplay(link) : link;
+  };
+  h.today = [] { return static_cast<int32_t>(std::floor(util::Now())); };
+  h.openUrl = [](const std::string& link) { QDesktopServices::openUrl(QUrl(ToQt(link))); };
+}
+
+void TForm1::StartViews() {
+  if (engine_.started) return;
+  engine_.siteStripShown = ws_.panels() & 2;
+  engine_.currentSite = ws_.currentSite;
+  engine_.started = true;
+  engine_.Resize(list_->width(), list_->height());
+  engine_.CreateDataSBegin(ws_.currentViewMode);
+}
+
+void TForm1::SyncScrollBars() {
+  auto sync = [this](QScrollBar* bar, const views::ScrollBarState& st) {
+    QSignalBlocker block(bar);
+    bar->setRange(0, st.max);
+    bar->setPageStep(st.pageSize);
+    bar->setValue(st.position);
+    bar->setEnabled(st.enabled);
+    if (st.height > 0) bar->setGeometry(bar->x(), list_->y() + st.top, bar->width(), st.height);
+    bar->setVisible(st.visible && st.height > 0);
+  };
+  sync(scrollBar1_, engine_.scrollMain);
+  sync(scrollBar2_, engine_.scrollDetail);
+}
+
+void TForm1::ShowRowMenu(const views::RowMenu& menu, int x, int y) {
+  // Shown after the press returns: the open menu takes the button's release.
+  const QPoint at = list_->mapToGlobal(QPoint(x, y));
+  QMetaObject::invokeMethod(
+      this,
+      [this, menu, at, x, y] {
+        engine_.MouseUp(views::MouseButton::Right, {}, x, y);
+        QMenu m(this);
+        m.setObjectName("RowMenu");
+        std::vector<std::pair<QAction*, size_t>> entries;
+        for (size_t i = 0; i < menu.size(); ++i) {
+          const views::MenuEntry& e = menu[i];
+          if (e.separator) {
+            m.addSeparator();
+            continue;
+          }
+          QAction* a = m.addAction(ToQt(e.caption));
+          a->setEnabled(e.enabled);
+          a->setCheckable(e.checked);
+          a->setChecked(e.checked);
+          entries.emplace_back(a, i);
+        }
+        QAction* chosen = m.exec(at);
+        for (const auto& [a, i] : entries)
+          if (a == chosen) rows_.MenuButtonClick(engine_, menu[i]);
+      },
+      Qt::QueuedConnection);
+}
+
+void TForm1::ShowHint(const std::vector<std::string>& lines, int x, int y) {
+  QString html;
+  for (const std::string& l : lines) {
+    if (!html.isEmpty()) html += "<br>";
+    html += ToQt(l).toHtmlEscaped();
+  }
+  html = "<p style='white-space:pre'>" + html + "</p>";
+  if (html == hintText_) return;
+  hintText_ = html;
+  QToolTip::showText(list_->mapToGlobal(QPoint(x, y)), html, list_);
+}
+
+void TForm1::HideHint() {
+  if (hintText_.isEmpty()) return;
+  hintText_.clear();
+  QToolTip::hideText();
 }
 
 void TForm1::BuildMenusAndToolBar() {
@@ -238,6 +344,8 @@ bool TForm1::FormCreate() {
   // Steps 1 and 2: the language, then the English texts of the controls.
   util::interfaceLanguage = 1;
   ApplyCaptions();
+  // Column tables before the Data file, whose layouts adjust them.
+  engine_.Init(std::max(list_->width(), 1), std::max(list_->height(), 0));
   startMaximized_ = true;  // step 7: maximised unless a placement says otherwise
   if (!ws_.FormCreate()) return false;
   ApplyPanels();       // step 12
@@ -297,8 +405,14 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     auto* w = qobject_cast<QWidget*>(watched);
     if (w && w->window() == this) {
-      FormKeyDown(static_cast<QKeyEvent*>(event));
+      FormKeyDown(watched, static_cast<QKeyEvent*>(event));
       if (event->isAccepted()) return true;
+    }
+  } else if (event->type() == QEvent::KeyRelease) {
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (w && w->window() == this && watched != list_) {
+      auto* k = static_cast<QKeyEvent*>(event);
+      engine_.KeyUp(ListSurface::ToViewKey(k->key()), ListSurface::ToViewModifiers(k->modifiers()));
     }
   } else if (watched == client_ && event->type() == QEvent::Resize) {
     FormResize();
@@ -308,19 +422,38 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
   return QMainWindow::eventFilter(watched, event);
 }
 
-void TForm1::FormKeyDown(QKeyEvent* event) {
+void TForm1::FormKeyDown(QObject* watched, QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
     close();
     return;
   }
-  event->ignore();  // the view engine's keys come with the list surface
+  // Text fields keep their own keys; everything else goes to the list.
+  const bool editor = qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched) ||
+                      qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QComboBox*>(watched);
+  // An ignored key travels up the parents through this filter again.
+  const bool seen = event == lastKey_ && event->timestamp() == lastKeyTime_;
+  lastKey_ = event;
+  lastKeyTime_ = event->timestamp();
+  if (editor || seen || !engine_.started) {
+    event->ignore();
+    return;
+  }
+  const bool rebuilt =
+      engine_.KeyDown(ListSurface::ToViewKey(event->key()), ListSurface::ToViewModifiers(event->modifiers()));
+  // Offered once: the list surface does not get it again.
+  if (rebuilt || watched == list_)
+    event->accept();
+  else
+    event->ignore();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {
   if (!closed_) {
     closed_ = true;
     timer1_.stop();
+    HideHint();
+    engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());
   }
   event->accept();

@@ -11,8 +11,11 @@
 #include "core/folders.h"
 #include "core/main_layout.h"
 #include "core/workspace.h"
+#include "views/list_interaction.h"
+#include "views/view_engine.h"
 
 class QAction;
+class QKeyEvent;
 class QLineEdit;
 class QProgressBar;
 class QScrollBar;
@@ -20,6 +23,7 @@ class QToolBar;
 
 namespace vondrel::app {
 
+class ListSurface;
 class QtUi;
 
 class TForm1 : public QMainWindow {
@@ -38,6 +42,8 @@ class TForm1 : public QMainWindow {
   void UpdateForm();
 
   core::Workspace& workspace() { return ws_; }
+  views::ViewEngine& engine() { return engine_; }
+  views::ListInteraction& rowInteraction() { return rows_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -54,18 +60,26 @@ class TForm1 : public QMainWindow {
   void ApplyPanels();
   void SetToolBar();
   void ApplyMainPlacement();
-  void FormKeyDown(QKeyEvent* event);
+  void FormKeyDown(QObject* watched, QKeyEvent* event);
+  void WireListSurface();
+  void StartViews();
+  void SyncScrollBars();
+  void ShowRowMenu(const views::RowMenu& menu, int x, int y);
+  void ShowHint(const std::vector<std::string>& lines, int x, int y);
+  void HideHint();
   void FormResize();
   QAction* Action(const char* name) const;
 
   core::Workspace ws_;
+  views::ViewEngine engine_{ws_.data};
+  views::ListInteraction rows_;
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;
   QToolBar* toolBar_ = nullptr;
   QWidget* searchPanel_ = nullptr;
   QLineEdit* searchEdit_ = nullptr;
-  QWidget* list_ = nullptr;
+  ListSurface* list_ = nullptr;
   QScrollBar* scrollBar1_ = nullptr;
   QScrollBar* scrollBar2_ = nullptr;
   QProgressBar* bar_ = nullptr;
@@ -73,6 +87,9 @@ class TForm1 : public QMainWindow {
   core::MainLayout layout_;
   bool startMaximized_ = true;
   bool closed_ = false;
+  QString hintText_;  // the hint shown now, empty when none
+  const QKeyEvent* lastKey_ = nullptr;  // the key last offered to the list
+  unsigned long lastKeyTime_ = 0;
 };
 
 }  // namespace vondrel::app

@@ -7,12 +7,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
 
+#include "app/list_surface.h"
 #include "app/qt_ui.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
@@ -115,6 +118,45 @@ TEST_F(MainWindowTest, EscapeInTheSearchFieldClosesAndSaves) {
   ASSERT_TRUE(again.FormCreate());
   EXPECT_TRUE(again.workspace().dataLoaded);
   EXPECT_EQ(core::GetFSize(again.workspace().data.windowPlacements, "Form1"), 0);
+  again.close();
+}
+
+TEST_F(MainWindowTest, ListSurfacePaintsTheLogHeaderAndKeepsItsLayout) {
+  const std::string data = env.programFolder + "Data/";
+  {
+    TForm1 form(ui, env);
+    ASSERT_TRUE(form.FormCreate());
+    form.ShowForm();
+    QElapsedTimer t;
+    t.start();
+    while (!form.engine().started && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_TRUE(form.engine().started);
+    QApplication::processEvents();
+
+    // No producers yet: the log view shows its strips and header only.
+    views::ViewEngine& e = form.engine();
+    EXPECT_EQ(e.currentMode, views::kModeLog);
+    const int headerTop = e.GetStringPosition(views::kRowHeader);
+    ASSERT_GE(headerTop, 0);
+    const views::TDataS& header = e.page.rows[headerTop / views::kRowHeight];
+    EXPECT_EQ(header.cells[0].text, e.Current().columns[0].title);
+    EXPECT_FALSE(header.cells[0].text.empty());
+
+    auto* list = form.findChild<ListSurface*>("ListSurface");
+    ASSERT_NE(list, nullptr);
+    const QImage& image = list->Render();
+    int dark = 0;
+    for (int y = headerTop; y < headerTop + views::kRowHeight; ++y)
+      for (int x = 0; x < std::min(image.width(), 400); ++x)
+        if (qGray(image.pixel(x, y)) < 100) ++dark;
+    EXPECT_GT(dark, 20) << "header titles drawn";
+
+    e.modes[views::kModeMails].columns[1].width = 333;
+    form.close();
+  }
+  TForm1 again(ui, env);
+  ASSERT_TRUE(again.FormCreate());
+  EXPECT_EQ(again.engine().modes[views::kModeMails].columns[1].width, 333);
   again.close();
 }
 
