@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/log_generator.h"
+#include "logs/log_generator.h"
 #include "logs/line_parser.h"
 #include "logs/referer.h"
 #include "logs/user_agent.h"
@@ -72,7 +72,7 @@ struct Line {
 const std::vector<Line>& GeneratedLines() {
   static const std::vector<Line> lines = [] {
     std::vector<Line> out;
-    const std::string log = vondrel::bench::GenerateLog(8 << 20, 7);
+    const std::string log = vondrel::logs::GenerateLog(8 << 20, 7);
     TLogFile f;
     f.OpenMemory(log);
     uint64_t processed = 0;

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "bench/log_generator.h"
+#include "logs/log_generator.h"
 #include "logs/line_parser.h"
 
 namespace {
@@ -36,7 +36,7 @@ uint64_t ReadAll(TLogFile& f, uint64_t& processed) {
 void BM_ReadLogLineFile(benchmark::State& state) {
   const uint64_t mb = LogMegabytes();
   const std::string path = "/tmp/vondrel-bench-access-" + std::to_string(mb) + "MB.log";
-  if (!vondrel::bench::EnsureGeneratedLog(path, mb << 20)) {
+  if (!vondrel::logs::EnsureGeneratedLog(path, mb << 20)) {
     state.SkipWithError("cannot write the generated log");
     return;
   }
@@ -57,7 +57,7 @@ void BM_ReadLogLineFile(benchmark::State& state) {
 BENCHMARK(BM_ReadLogLineFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_ReadLogLineMemory(benchmark::State& state) {
-  static const std::string text = vondrel::bench::GenerateLog(64u << 20);
+  static const std::string text = vondrel::logs::GenerateLog(64u << 20);
   uint64_t bytes = 0, lines = 0;
   for (auto _ : state) {
     TLogFile f;

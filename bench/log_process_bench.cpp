@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <string>
 
-#include "bench/log_generator.h"
+#include "logs/log_generator.h"
 #include "logs/log_process.h"
 #include "util/ui.h"
 
@@ -25,7 +25,7 @@ uint64_t LogMegabytes() {
 void BM_ProcessLogs(benchmark::State& state) {
   const uint64_t mb = LogMegabytes();
   const std::string log = "/tmp/vondrel-bench-access-" + std::to_string(mb) + "MB.log";
-  if (!vondrel::bench::EnsureGeneratedLog(log, mb << 20)) {
+  if (!vondrel::logs::EnsureGeneratedLog(log, mb << 20)) {
     state.SkipWithError("cannot write the generated log");
     return;
   }

@@ -1,48 +1,71 @@
-// vondrel-cli: headless commands over the program's files.
+// vondrel-cli: headless commands over the program's data folder.
 // Exit codes: 0 done, 1 the command failed, 2 bad usage.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
-#include "logs/country_build.h"
+#include "cli/cli_ui.h"
+#include "cli/command.h"
 
 namespace {
 
+using namespace vondrel::cli;
+
 constexpr char kUsage[] =
-    "Usage: vondrel-cli <command> [arguments]\n"
+    "Usage: vondrel-cli [--data DIR] <command> [arguments]\n"
+    "\n"
+    "DIR is the data folder; without --data the program's own (the DataDir\n"
+    "setting, else Data/ beside the program). Commands that change data refuse\n"
+    "to run while Vondrel itself runs.\n"
     "\n"
     "Commands:\n"
-    "  build-country <folder> <output>\n"
-    "      Builds the country database <output> (country.dat) from the files\n"
-    "      country-name.txt and ip-to-country.csv in <folder>.\n"
-    "  help\n"
-    "      Shows this text.\n";
+    "  site add NAME         adds a site\n"
+    "  site list             lists the sites\n"
+    "  log add SITE FILE...  adds access logs to a site's log-file list\n"
+    "  process SITE          processes the site's logs into month files\n"
+    "  months SITE           lists the site's month files\n"
+    "  demo                  makes a demo data folder\n"
+    "  build-country FOLDER OUTPUT\n"
+    "                        builds country.dat from the public tables\n"
+    "  help                  shows this text\n"
+    "\n"
+    "\"vondrel-cli <command> --help\" tells more about a command.\n";
 
-int Usage(const char* problem) {
-  std::fprintf(stderr, "vondrel-cli: %s\n\n%s", problem, kUsage);
-  return 2;
-}
-
-int BuildCountry(int argc, char** argv) {
-  if (argc != 4) return Usage("build-country needs a folder and an output path");
-  vondrel::logs::CountryBuild b = vondrel::logs::BuildCountryDat(argv[2], argv[3]);
-  if (!b.error.empty()) {
-    std::fprintf(stderr, "vondrel-cli: build-country: %s\n", b.error.c_str());
-    return 1;
-  }
-  std::printf("%s: %zu countries, %zu ranges\n", argv[3], b.countries, b.ranges);
-  return 0;
+int Usage(const std::string& problem) {
+  std::fprintf(stderr, "vondrel-cli: %s\n\n%s", problem.c_str(), kUsage);
+  return kBadUsage;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return Usage("no command given");
-  std::string command = argv[1];
+  Command c;
+  int i = 1;
+  for (; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (a == "--data") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') return Usage("--data needs a folder");
+      c.dataFolder = argv[++i];
+    } else if (a.rfind("--data=", 0) == 0) {
+      c.dataFolder = a.substr(7);
+      if (c.dataFolder.empty()) return Usage("--data needs a folder");
+    } else {
+      break;
+    }
+  }
+  if (i >= argc) return Usage("no command given");
+  const std::string command = argv[i];
+  c.args.assign(argv + i + 1, argv + argc);
   if (command == "help" || command == "--help" || command == "-h") {
     std::fputs(kUsage, stdout);
-    return 0;
+    return kDone;
   }
-  if (command == "build-country") return BuildCountry(argc, argv);
-  return Usage(("unknown command \"" + command + "\"").c_str());
+  CliUi ui;
+  if (command == "site") return SiteCommand(c, ui);
+  if (command == "log") return LogCommand(c, ui);
+  if (command == "process") return ProcessCommand(c, ui);
+  if (command == "months") return MonthsCommand(c, ui);
+  if (command == "demo") return DemoCommand(c, ui);
+  if (command == "build-country") return BuildCountryCommand(c);
+  return Usage("unknown command \"" + command + "\"");
 }

@@ -1,4 +1,4 @@
-#include "bench/log_generator.h"
+#include "logs/log_generator.h"
 
 #include <sys/stat.h>
 
@@ -6,7 +6,7 @@
 
 #include "util/dates.h"
 
-namespace vondrel::bench {
+namespace vondrel::logs {
 namespace {
 
 constexpr uint32_t kClients = 20000;
@@ -82,7 +82,10 @@ void AppendPercentEncoded(std::string& out, const char* text) {
 
 }  // namespace
 
-LogGenerator::LogGenerator(uint64_t seed) : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull) {}
+LogGenerator::LogGenerator(uint64_t seed, double start, uint32_t maxGapSeconds)
+    : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull), start_(start), gapChoices_(maxGapSeconds + 1) {}
+
+double LogGenerator::DefaultStart() { return util::EncodeDate(2015, 3, 1); }
 
 uint64_t LogGenerator::Next() {
   // splitmix64: the same stream on every platform.
@@ -93,8 +96,7 @@ uint64_t LogGenerator::Next() {
 }
 
 void LogGenerator::AppendTime(std::string& out) {
-  static const double kStart = util::EncodeDate(2015, 3, 1);
-  const util::DateParts p = util::DecodeDateTime(kStart + static_cast<double>(second_) / 86400.0);
+  const util::DateParts p = util::DecodeDateTime(time());
   char buf[48];
   int n = std::snprintf(buf, sizeof buf, "[%02d/%s/%04d:%02d:%02d:%02d +0300]", p.day, util::MonthAbbrevEn(p.month),
                         p.year, p.hour, p.minute, p.second);
@@ -203,7 +205,7 @@ void LogGenerator::AppendLine(std::string& out) {
     bool& first;
     ~EndOfHit() { first = false; }
   } endOfHit{firstHit_};
-  second_ += Below(4);
+  second_ += Below(gapChoices_);
   const uint32_t odd = Below(1000);
   if (odd == 0) {
     out += '\n';
@@ -279,4 +281,4 @@ bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed) 
   return ok;
 }
 
-}  // namespace vondrel::bench
+}  // namespace vondrel::logs

@@ -1,5 +1,5 @@
 // A deterministic generator of realistic combined-format access logs for the
-// benchmarks: many clients, visits of a page with its pictures, styles and
+// benchmarks and the demo data: many clients, visits of a page with its pictures, styles and
 // scripts, search-engine referers with percent-encoded Cyrillic phrases,
 // robots, and a sprinkling of odd lines (common log format, garbage, blank
 // lines, CR LF, IPv6 and host-name clients, escaped quotes, tokens over 4 KiB).
@@ -8,13 +8,19 @@
 #include <cstdint>
 #include <string>
 
-namespace vondrel::bench {
+namespace vondrel::logs {
 
 class LogGenerator {
  public:
-  explicit LogGenerator(uint64_t seed = 1);
+  // Lines start at `start` (a day count) and move on by 0..maxGapSeconds
+  // seconds each.
+  explicit LogGenerator(uint64_t seed = 1, double start = DefaultStart(), uint32_t maxGapSeconds = 3);
   // Appends one line, with its line end, to out.
   void AppendLine(std::string& out);
+  // The time of the last line written (a day count).
+  double time() const { return start_ + static_cast<double>(second_) / 86400.0; }
+  // 1 March 2015.
+  static double DefaultStart();
 
  private:
   uint64_t Next();
@@ -27,6 +33,8 @@ class LogGenerator {
   void StartVisit();
 
   uint64_t state_;
+  double start_;
+  uint32_t gapChoices_;
   int64_t second_ = 0;  // seconds since the log's first line
   // The current visit: its client, agent, landing referer and hits left.
   uint32_t client_ = 0, agent_ = 0, hitsLeft_ = 0, page_ = 0;
@@ -42,4 +50,4 @@ std::string GenerateLog(uint64_t bytes, uint64_t seed = 1);
 // at least that size is already there. Returns false when it cannot be written.
 bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed = 1);
 
-}  // namespace vondrel::bench
+}  // namespace vondrel::logs

@@ -1,0 +1,43 @@
+#include "cli/command.h"
+
+#include <cstdio>
+
+#include "logs/site_ops.h"
+#include "util/cp1251.h"
+
+namespace vondrel::cli {
+
+bool WantsHelp(const Command& c) {
+  for (const std::string& a : c.args)
+    if (a == "--help" || a == "-h") return true;
+  return false;
+}
+
+int UsageError(const std::string& problem, const char* usage) {
+  std::fprintf(stderr, "vondrel-cli: %s\n\n%s", problem.c_str(), usage);
+  return kBadUsage;
+}
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "vondrel-cli: %s\n", util::Cp1251ToUtf8(text).c_str());
+  return kFailed;
+}
+
+bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create) {
+  core::HeadlessOptions o;
+  o.dataFolder = c.dataFolder;
+  o.write = write;
+  o.create = create;
+  const std::string error = h.Open(o);
+  if (error.empty()) return true;
+  Fail(error);
+  return false;
+}
+
+int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
+  const int index = logs::FindSite(h.data, util::Utf8ToCp1251(utf8Name));
+  if (index < 0) Fail("no site \"" + util::Utf8ToCp1251(utf8Name) + "\" in " + h.dataFolder());
+  return index;
+}
+
+}  // namespace vondrel::cli

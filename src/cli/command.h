@@ -1,0 +1,37 @@
+// What every command of vondrel-cli shares: its arguments, the exit codes,
+// usage errors and opening the data folder.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "core/headless.h"
+#include "util/ui.h"
+
+namespace vondrel::cli {
+
+enum Exit : int { kDone = 0, kFailed = 1, kBadUsage = 2 };
+
+struct Command {
+  std::string dataFolder;         // from --data, "" when not given
+  std::vector<std::string> args;  // after the command's name
+};
+
+// True when args ask for the command's help (--help, -h anywhere).
+bool WantsHelp(const Command& c);
+// Prints "vondrel-cli: <problem>" and the usage text to stderr; kBadUsage.
+int UsageError(const std::string& problem, const char* usage);
+// Prints "vondrel-cli: <text>" (text in cp1251) to stderr; kFailed.
+int Fail(const std::string& text);
+// Opens the data folder for the command; false after printing the error.
+bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create = false);
+// Site index by the name given on the command line (UTF-8); -1 after printing the error.
+int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name);
+
+int SiteCommand(const Command& c, util::Ui& ui);
+int LogCommand(const Command& c, util::Ui& ui);
+int ProcessCommand(const Command& c, util::Ui& ui);
+int MonthsCommand(const Command& c, util::Ui& ui);
+int DemoCommand(const Command& c, util::Ui& ui);
+int BuildCountryCommand(const Command& c);
+
+}  // namespace vondrel::cli

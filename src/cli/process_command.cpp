@@ -1,0 +1,82 @@
+// vondrel-cli process SITE | months SITE
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+#include "cli/command.h"
+#include "util/cp1251.h"
+#include "util/dates.h"
+#include "util/format.h"
+
+namespace vondrel::cli {
+namespace {
+
+constexpr char kProcessUsage[] =
+    "Usage: vondrel-cli [--data DIR] process SITE\n"
+    "\n"
+    "  Processes the active log files of SITE into its month files, with the\n"
+    "  site's settings, as \"Process log files\" does in the program; then shows\n"
+    "  the visitors, lines, traffic and the time it took. Ctrl+C cancels.\n";
+
+constexpr char kMonthsUsage[] =
+    "Usage: vondrel-cli [--data DIR] months SITE\n"
+    "\n"
+    "  Lists the month files of SITE inside its read interval, oldest first:\n"
+    "  month, visitor records, rows, counted visitors, traffic, file.\n";
+
+std::atomic<bool> cancelled{false};
+void OnInterrupt(int) { cancelled = true; }
+
+std::string Utf8(const std::string& cp1251) { return util::Cp1251ToUtf8(cp1251); }
+
+}  // namespace
+
+int ProcessCommand(const Command& c, util::Ui& ui) {
+  if (WantsHelp(c)) {
+    std::fputs(kProcessUsage, stdout);
+    return kDone;
+  }
+  if (c.args.size() != 1) return UsageError("process needs one SITE", kProcessUsage);
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, true)) return kFailed;
+  const int index = SiteArgument(h, c.args[0]);
+  if (index < 0) return kFailed;
+
+  std::signal(SIGINT, OnInterrupt);
+  const core::SiteRun run = core::ProcessSite(h, index, cancelled, ui);
+  std::signal(SIGINT, SIG_DFL);
+  if (run.process.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
+  if (run.process.cancelled) return Fail("cancelled; the month files of this run are incomplete");
+  // The catalogues changed even when a month file failed; keep them.
+  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!run.process.unpackErrors.empty()) ui.MessageBoxOK(run.process.unpackErrors);
+
+  std::printf("log files:  %d (%d skipped: closed months)\n", run.process.readers, run.process.skipped);
+  std::printf("lines:      %s\n", Utf8(util::GroupDigits(run.process.lines)).c_str());
+  std::printf("visitors:   %s built, %s counted in %d months\n", Utf8(util::GroupDigits(run.process.visitors)).c_str(),
+              Utf8(util::GroupDigits(run.visitors)).c_str(), run.months);
+  std::printf("traffic:    %s\n", Utf8(util::SizeToStr2(run.traffic)).c_str());
+  std::printf("elapsed:    %s\n", Utf8(util::TimeToStr2(run.process.elapsedMs)).c_str());
+  if (run.process.writeFailed) return Fail("a month file could not be written");
+  return kDone;
+}
+
+int MonthsCommand(const Command& c, util::Ui& ui) {
+  if (WantsHelp(c)) {
+    std::fputs(kMonthsUsage, stdout);
+    return kDone;
+  }
+  if (c.args.size() != 1) return UsageError("months needs one SITE", kMonthsUsage);
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, false)) return kFailed;
+  const int index = SiteArgument(h, c.args[0]);
+  if (index < 0) return kFailed;
+  for (const core::MonthLine& m : core::ListMonths(h, index, ui)) {
+    const util::DateParts p = util::DecodeDateTime(m.month);
+    std::printf("%04d-%02d\t%d visitors\t%d rows\t%lld counted\t%s\t%s\n", p.year, p.month, m.visitors, m.rows,
+                static_cast<long long>(m.counted), Utf8(util::SizeToStr2(m.traffic)).c_str(), m.path.c_str());
+  }
+  return kDone;
+}
+
+}  // namespace vondrel::cli

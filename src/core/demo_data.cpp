@@ -1,0 +1,68 @@
+#include "core/demo_data.h"
+
+#include <cstdio>
+
+#include "core/file_ops.h"
+#include "logs/country_file.h"
+#include "logs/log_generator.h"
+#include "logs/site_ops.h"
+#include "util/dates.h"
+#include "util/files.h"
+
+namespace vondrel::core {
+namespace {
+
+constexpr int kFirstYear = 2015, kFirstMonth = 3;
+// About 1 MB a month: one line every ~10 minutes on average.
+constexpr uint32_t kMaxGapSeconds = 1200;
+
+// One month of log, from its first day up to its end.
+std::string MonthLog(int year, int month, uint64_t seed) {
+  const double start = util::EncodeDate(year, month, 1);
+  const double end = month == 12 ? util::EncodeDate(year + 1, 1, 1) : util::EncodeDate(year, month + 1, 1);
+  logs::LogGenerator g(seed, start, kMaxGapSeconds);
+  std::string out;
+  for (;;) {
+    const size_t before = out.size();
+    g.AppendLine(out);
+    if (g.time() >= end) {
+      out.resize(before);
+      break;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, SiteRun* run) {
+  if (h.dataFileExisted()) return "the data folder " + h.dataFolder() + " already has a Data file";
+  if (h.data.folders[logFolder].empty()) h.data.folders[logFolder] = h.dataFolder() + "Log/";
+  const std::string logs = h.LogFolder();
+  if (!MakeFolders(logs, 0700)) return "cannot create the log folder " + logs;
+
+  std::vector<std::string> files;
+  for (int i = 0; i < kDemoMonths; ++i) {
+    const int year = kFirstYear + (kFirstMonth - 1 + i) / 12, month = (kFirstMonth - 1 + i) % 12 + 1;
+    char name[64];
+    std::snprintf(name, sizeof name, "%s-%04d-%02d.log", kDemoSite, year, month);
+    const std::string path = logs + name;
+    if (util::SaveTxtFile(path, MonthLog(year, month, static_cast<uint64_t>(i + 1))) != 1)
+      return "cannot write " + path;
+    files.push_back(path);
+  }
+  logs::InstallCountryDat(h.dataFolder(), h.environment().programFolder);
+
+  int index = logs::FindSite(h.data, kDemoSite);
+  if (index < 0) index = logs::AddSite(h.data, kDemoSite);
+  if (index < 0) return "cannot add the site";
+  logs::AddLogFiles(h.data.sites[static_cast<size_t>(index)], files);
+  SiteRun r = ProcessSite(h, index, cancel, ui);
+  if (run) *run = r;
+  if (r.process.folderError) return "cannot create the site folder under " + logs;
+  if (r.process.cancelled) return "cancelled";
+  if (!h.Save()) return "cannot save the Data file in " + h.dataFolder();
+  return "";
+}
+
+}  // namespace vondrel::core

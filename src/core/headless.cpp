@@ -1,0 +1,120 @@
+#include "core/headless.h"
+
+#include <filesystem>
+
+#include "core/file_ops.h"
+#include "core/registry.h"
+#include "logs/country_file.h"
+#include "logs/interval.h"
+#include "logs/site_ops.h"
+#include "logs/log_data.h"
+#include "store/kinds.h"
+#include "util/cp1251.h"
+#include "util/lang.h"
+
+namespace vondrel::core {
+namespace {
+
+constexpr unsigned kFolderMode = 0700;
+
+std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
+
+}  // namespace
+
+std::string ResolveDataFolder(const std::string& given, const ProgramEnvironment& env) {
+  std::string folder = given;
+  if (folder.empty()) folder = ReadRegistry("DataDir");
+  if (folder.empty()) return DefaultFolder(dataFolder, env);
+  std::error_code ec;
+  std::string absolute = std::filesystem::absolute(folder, ec).lexically_normal().string();
+  return WithTrailingSlash(ec ? folder : absolute);
+}
+
+std::string HeadlessData::Open(const HeadlessOptions& options) {
+  env_ = options.env;
+  write_ = options.write;
+  util::interfaceLanguage = 1;
+  dataFolder_ = ResolveDataFolder(options.dataFolder, env_);
+  if (!IsFolder(dataFolder_)) {
+    if (!options.create) return "no data folder " + Quoted(dataFolder_);
+    if (!MakeFolders(dataFolder_, kFolderMode)) return "cannot create the data folder " + Quoted(dataFolder_);
+  }
+  if (write_ && !lock_.Acquire(options.lockPath.empty() ? SingleCopyLockPath() : options.lockPath))
+    return "Vondrel is running; close it before changing its data";
+
+  store::WholeTables tables;
+  tables.data = &data;
+  store::DataLoadHooks hooks;
+  hooks.updateInterval = logs::UpdateBigTime;
+  store_ = std::make_unique<store::WholeFileStore>(dataFolder_, ui_, tables, hooks);
+  store_->SetWait([](int) {});
+  const bool loaded = store_->LoadFileData2(store::kKindData);
+  dataFileExisted_ = PathExists(store_->DatPath(store::kKindData)) ||
+                     PathExists(store_->ResPath(store::kKindData));
+  if (!loaded && dataFileExisted_) return "the Data file in " + Quoted(dataFolder_) + " cannot be read";
+  util::sizeUnit = data.settings[store::kSetSizeUnit].value;
+  if (util::sizeUnit != 1 && util::sizeUnit != 1024 && util::sizeUnit != 1048576) util::sizeUnit = 1;
+  return "";
+}
+
+bool HeadlessData::Save() {
+  if (!write_ || !store_) return false;
+  if (!store_->SaveFileData2(store::kKindData)) return false;
+  dataFileExisted_ = true;
+  return true;
+}
+
+std::string HeadlessData::LogFolder() const {
+  const std::string& stored = data.folders[logFolder];
+  return stored.empty() ? DefaultFolder(logFolder, env_) : WithTrailingSlash(stored);
+}
+
+SiteRun ProcessSite(HeadlessData& h, int index, std::atomic<bool>& cancel, util::Ui& ui) {
+  SiteRun run;
+  store::TAccounts& site = h.data.sites[static_cast<size_t>(index)];
+  logs::CountryTable countries;
+  logs::LoadCountryDat(h.dataFolder() + "country.dat",
+                       h.data.settings[store::kSetFullCountryName].on != 0, countries);
+  const logs::LogOptions options = logs::LogOptionsFromSettings(h.data, h.LogFolder(), &countries);
+  // The program clears `seen` before a run; the run sets it for what it opened.
+  for (store::TLogFile2& e : site.logFiles) e.seen = 0;
+  run.process = logs::ProcessLogs(site, options, cancel, ui);
+  if (run.process.folderError || run.process.cancelled) return run;
+
+  logs::LogDatabase db;
+  logs::ReadLogBases(site, logs::SiteFolder(site, options), db, cancel, ui);
+  run.months = static_cast<int32_t>(db.logData.size());
+  for (const logs::TMonthSummary& m : db.months) {
+    run.visitors += m.visitors;
+    run.traffic += m.traffic;
+  }
+  logs::FreeLogData(db);
+  return run;
+}
+
+std::vector<MonthLine> ListMonths(HeadlessData& h, int index, util::Ui& ui) {
+  store::TAccounts& site = h.data.sites[static_cast<size_t>(index)];
+  logs::LogOptions options;
+  options.logFolder = h.LogFolder();
+  logs::LogDatabase db;
+  std::atomic<bool> cancel{false};
+  logs::ReadLogBases(site, logs::SiteFolder(site, options), db, cancel, ui);
+  std::vector<MonthLine> lines;
+  for (size_t i = 0; i < db.logData.size(); ++i) {
+    const logs::TLogData& d = db.logData[i];
+    MonthLine l;
+    l.path = d.path;
+    l.month = d.month;
+    l.visitors = d.visitors;
+    l.rows = d.rows;
+    if (i < db.months.size()) {
+      l.counted = db.months[i].visitors;
+      l.traffic = db.months[i].traffic;
+    }
+    lines.push_back(std::move(l));
+  }
+  logs::FreeLogData(db);
+  return lines;
+}
+
+}  // namespace vondrel::core
