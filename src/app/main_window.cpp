@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -35,6 +36,7 @@
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/tool_icons.h"
+#include "core/backup.h"
 #include "core/main_controls.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -286,6 +288,13 @@ void TForm1::BuildMenusAndToolBar() {
   });
   connect(Action("N63"), &QAction::toggled, this, [this](bool on) {
     ws_.setPanels((ws_.panels() & ~2) | (on ? 2 : 0));
+  });
+  connect(Action("N24"), &QAction::triggered, this, [this] { core::N24Click(ws_); });
+  connect(Action("N25"), &QAction::triggered, this, [this] {
+    // Paths stay in the file system's own encoding; only the caption is program text.
+    core::N25Click(ws_, [this](const std::string& caption, const std::string& start) {
+      return QFileDialog::getExistingDirectory(this, ToQt(caption), QString::fromStdString(start)).toStdString();
+    });
   });
 }
 
