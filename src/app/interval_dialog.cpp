@@ -1,12 +1,12 @@
 #include "app/interval_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include "app/form_placement.h"
@@ -32,7 +32,7 @@ void SetBold(QWidget* w, bool bold) {
 
 void SetRed(QLineEdit* edit, bool red) {
   QPalette p = edit->palette();
-  p.setColor(QPalette::Text, red ? QColor(Qt::red) : edit->style()->standardPalette().color(QPalette::Text));
+  p.setColor(QPalette::Text, red ? QColor(Qt::red) : QApplication::palette(edit).color(QPalette::Text));
   edit->setPalette(p);
 }
 
@@ -43,6 +43,7 @@ TGetTimeU::TGetTimeU(const util::BigTime& interval, double today, QWidget* paren
   setObjectName(kFormName);
   setWindowTitle(Text(IntervalText::kCaption));
   auto* top = new QVBoxLayout(this);
+  top->setSizeConstraint(QLayout::SetFixedSize);  // a fixed border that shrinks when the fields hide
 
   auto* range = new QGridLayout;
   range->addWidget(new QLabel(Text(IntervalText::kInterval)), 0, 0, 1, 4);

@@ -36,7 +36,8 @@ void UpdateBigTimeAt(util::BigTime& interval, bool toMonths, double today) {
   const double day = util::EncodeDate(now.year, now.month, now.day);
   switch (interval.mode) {
     case 1:
-      interval.from = std::clamp(day - interval.n, util::EncodeDate(kMinYear, 1, 1), util::EncodeDate(kMaxYear, 12, 31));
+      interval.from =
+          std::clamp(day - interval.n, util::EncodeDate(kMinYear, 1, 1), util::EncodeDate(kMaxYear, 12, 31));
       interval.to = day;
       break;
     case 2:

@@ -62,9 +62,9 @@ TEST(UpdateBigTime, ReadIntervalOfNinetyDaysCoversWholeMonthFiles) {
   EXPECT_EQ(t.to, EncodeDate(2009, 3, 1));
   // A month file is known by the first day of its month.
   EXPECT_FALSE(util::CheckBigTime(t, EncodeDate(2008, 11, 1)));
-  for (double month : {EncodeDate(2008, 12, 1), EncodeDate(2009, 1, 1), EncodeDate(2009, 2, 1), EncodeDate(2009, 3, 1)}) {
-    EXPECT_TRUE(util::CheckBigTime(t, month));
-  }
+  const double read[] = {EncodeDate(2008, 12, 1), EncodeDate(2009, 1, 1), EncodeDate(2009, 2, 1),
+                         EncodeDate(2009, 3, 1)};
+  for (double month : read) EXPECT_TRUE(util::CheckBigTime(t, month));
   EXPECT_FALSE(util::CheckBigTime(t, EncodeDate(2009, 4, 1)));
   // Rounding again changes nothing.
   const BigTime once = t;
