@@ -36,7 +36,8 @@ class HeadlessData {
   // Finds the data folder, takes the lock when writing and loads Data.dat
   // (none yet is a fresh start). Returns "" or the error text (cp1251): the
   // folder is missing, the program holds the lock, the Data file is there
-  // but unreadable (saving would drop it).
+  // but unreadable, or (when writing) damaged so that saving would drop
+  // what follows the damage.
   std::string Open(const HeadlessOptions& options);
   // Writes Data.dat; false on failure (the ui was told). Needs Open with write.
   bool Save();
@@ -51,6 +52,8 @@ class HeadlessData {
   store::ProgramData data;
 
  private:
+  bool DataFileIntact() const;
+
   util::Ui& ui_;
   ProgramEnvironment env_;
   std::string dataFolder_;

@@ -55,7 +55,10 @@ void TDayData::Rehash(size_t slots) {
 size_t TDayData::Find(bool byNumber, std::string_view key, int32_t numericKey,
                       std::string_view second, int16_t small) {
   if (slots_.size() < 2 * (count_ + 1)) {
-    Rehash(slots_.size() < 64 ? 64 : slots_.size() * 2);
+    // Entries read from a file can outgrow a single doubling.
+    size_t slots = slots_.size() < 64 ? 64 : slots_.size() * 2;
+    while (slots < 2 * (count_ + 1)) slots *= 2;
+    Rehash(slots);
   } else if (!indexed_) {
     Rehash(slots_.size());
   }
