@@ -32,12 +32,14 @@
 #include <cmath>
 
 #include "app/form_placement.h"
+#include "app/interval_dialog.h"
 #include "app/list_surface.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
+#include "logs/interval_menu.h"
 #include "util/dates.h"
 #include "util/lang.h"
 
@@ -121,6 +123,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
 
   ws_.hooks.applyMainPlacement = [this] { ApplyMainPlacement(); };
   ws_.hooks.closeMainWindow = [this] { QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection); };
+  ws_.hooks.readLogData = [this] { logRuns_.N56Click(); };
   ws_.hooks.styleForms = [this] {
     SetToolBar();
     UpdateForm();
@@ -289,12 +292,34 @@ void TForm1::BuildMenusAndToolBar() {
   connect(Action("N63"), &QAction::toggled, this, [this](bool on) {
     ws_.setPanels((ws_.panels() & ~2) | (on ? 2 : 0));
   });
+  WireLogCommands();
   connect(Action("N24"), &QAction::triggered, this, [this] { core::N24Click(ws_); });
   connect(Action("N25"), &QAction::triggered, this, [this] {
     // Paths stay in the file system's own encoding; only the caption is program text.
     core::N25Click(ws_, [this](const std::string& caption, const std::string& start) {
       return QFileDialog::getExistingDirectory(this, ToQt(caption), QString::fromStdString(start)).toStdString();
     });
+  });
+}
+
+void TForm1::WireLogCommands() {
+  logRuns_.setCaption = [this](const std::string& caption) { setWindowTitle(ToQt(caption)); };
+  logRuns_.enableLogActions = [this](bool on) {
+    for (const char* name : {"LoadLog1", "N23", "N27", "ToolButton2", "ToolButton7", "ToolButton8"})
+      if (QAction* a = Action(name)) a->setEnabled(on);
+  };
+  connect(Action("N27"), &QAction::triggered, this, [this] { logRuns_.N27Click(); });
+  connect(Action("ToolButton7"), &QAction::triggered, this, [this] { logRuns_.N27Click(); });
+  connect(Action("N56"), &QAction::triggered, this, [this] { logRuns_.N56Click(); });
+  // The read-interval entry shows the current site's interval.
+  if (auto* logMenu = qobject_cast<QMenu*>(controls_["Log1"]))
+    connect(logMenu, &QMenu::aboutToShow, this, [this] {
+      Action("N64")->setText(ToQt(logs::ReadIntervalCaption(ws_.data.sites, ws_.currentSite)));
+    });
+  connect(Action("N64"), &QAction::triggered, this, [this] {
+    if (logs::N64Click(ws_.data.sites, ws_.currentSite,
+                       [this](util::BigTime& t) { return EditInterval(this, t, ws_.data.windowPlacements); }))
+      logRuns_.N56Click();
   });
 }
 
@@ -357,6 +382,7 @@ bool TForm1::FormCreate() {
   engine_.Init(std::max(list_->width(), 1), std::max(list_->height(), 0));
   startMaximized_ = true;  // step 7: maximised unless a placement says otherwise
   if (!ws_.FormCreate()) return false;
+  logRuns_.LoadCountries();
   ApplyPanels();       // step 12
   ApplyVisibility();   // step 14
   SetToolBar();
@@ -462,6 +488,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closed_ = true;
     timer1_.stop();
     HideHint();
+    logRuns_.Stop();  // a worker may still be writing the site's catalogue
     engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());
   }

@@ -10,6 +10,7 @@
 
 #include "core/folders.h"
 #include "core/main_layout.h"
+#include "app/log_runs.h"
 #include "core/workspace.h"
 #include "views/list_interaction.h"
 #include "views/view_engine.h"
@@ -44,6 +45,7 @@ class TForm1 : public QMainWindow {
   core::Workspace& workspace() { return ws_; }
   views::ViewEngine& engine() { return engine_; }
   views::ListInteraction& rowInteraction() { return rows_; }
+  LogRuns& logRuns() { return logRuns_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -68,9 +70,11 @@ class TForm1 : public QMainWindow {
   void ShowHint(const std::vector<std::string>& lines, int x, int y);
   void HideHint();
   void FormResize();
+  void WireLogCommands();
   QAction* Action(const char* name) const;
 
   core::Workspace ws_;
+  LogRuns logRuns_{ws_};
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
   QtUi& ui_;

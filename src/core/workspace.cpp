@@ -9,6 +9,8 @@
 #include "core/registry.h"
 #include "core/system_values.h"
 #include "logs/country_file.h"
+#include "logs/interval.h"
+#include "logs/referer.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -35,7 +37,12 @@ bool OwnedFolder(const std::string& path) {
 
 }  // namespace
 
-Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::move(env)) {}
+Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::move(env)) {
+  // Loading brings relative intervals up to date and gives each opened link
+  // its host as display text.
+  dataLoadHooks.updateInterval = logs::UpdateBigTime;
+  dataLoadHooks.refererDisplay = [](const std::string& url) { return logs::RefererToSBX(url).host; };
+}
 
 bool Workspace::SetDirectory(int index) {
   if (index < 0 || index >= store::kFolderCount || index == clientFoldersRoot) return false;

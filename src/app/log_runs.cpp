@@ -1,0 +1,94 @@
+#include "app/log_runs.h"
+
+#include <QMetaObject>
+
+#include "logs/country_file.h"
+#include "logs/log_process.h"
+#include "logs/site_ops.h"
+#include "util/cp1251.h"
+#include "util/format.h"
+#include "util/lang.h"
+
+namespace vondrel::app {
+
+LogRuns::LogRuns(core::Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) {}
+
+LogRuns::~LogRuns() {
+  Stop();
+  logs::FreeLogData(db_);
+}
+
+void LogRuns::Stop() {
+  stopped_ = true;
+  cancel_ = true;
+  Join(createThread_);
+  Join(startThread_);
+}
+
+void LogRuns::Join(std::thread& t) {
+  if (t.joinable()) t.join();
+}
+
+std::string LogRuns::LogFolder() const { return ws_.folders[core::logFolder]; }
+
+void LogRuns::LoadCountries() {
+  const bool fullNames = ws_.data.settings[store::kSetFullCountryName].on != 0;
+  logs::LoadCountryDat(ws_.DataPath("country.dat"), fullNames, countries_);
+}
+
+void LogRuns::N27Click() {
+  const int site = ws_.currentSite;
+  if (stopped_ || site < 0 || static_cast<size_t>(site) >= ws_.data.sites.size()) return;
+  if (createBusy_ || startBusy_) {
+    ws_.ui().MessageBoxOK(util::chooseText(RU("Идет загрузка..."), "Loading..."));
+    return;
+  }
+  Join(createThread_);
+  logs::FreeLogData(db_);
+  createBusy_ = true;
+  cancel_ = false;
+  if (enableLogActions) enableLogActions(false);
+  logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
+  createThread_ = std::thread([this, site, options] {
+    logs::ProcessResult r = logs::ProcessLogs(ws_.data.sites[static_cast<size_t>(site)], options, cancel_, ws_.ui());
+    if (!r.unpackErrors.empty()) ws_.SetDeferredMessage(r.unpackErrors);
+    QMetaObject::invokeMethod(this, [this] {
+      Join(createThread_);
+      createBusy_ = false;
+      if (enableLogActions) enableLogActions(true);
+      N56Click();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void LogRuns::N56Click() {
+  const int site = ws_.currentSite;
+  if (stopped_ || site < 0 || static_cast<size_t>(site) >= ws_.data.sites.size()) return;
+  if (startBusy_ || createBusy_) {
+    ws_.ui().MessageBoxOK(util::chooseText(RU("Идет загрузка..."), "Loading..."));
+    return;
+  }
+  Join(startThread_);
+  logs::FreeLogData(db_);
+  startBusy_ = true;
+  cancel_ = false;
+  store::TAccounts& s = ws_.data.sites[static_cast<size_t>(site)];
+  if (setCaption) setCaption("Vondrel: " + s.name);
+  const logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
+  const std::string folder = logs::SiteFolder(s, options);
+  startThread_ = std::thread([this, site, folder] {
+    logs::ReadLogBases(ws_.data.sites[static_cast<size_t>(site)], folder, db_, cancel_, ws_.ui());
+    QMetaObject::invokeMethod(this, [this] {
+      Join(startThread_);
+      startBusy_ = false;
+      if (stopped_) return;
+      ws_.RunCommand(2);
+      if (!ws_.deferredMessage().empty()) {
+        ws_.ui().MessageBoxOK(ws_.deferredMessage());
+        ws_.SetDeferredMessage({});
+      }
+    }, Qt::QueuedConnection);
+  });
+}
+
+}  // namespace vondrel::app
