@@ -25,7 +25,7 @@ constexpr char kUsage[] =
     "  process SITE          processes the site's logs into month files\n"
     "  months SITE           lists the site's month files\n"
     "  demo                  makes a demo data folder\n"
-    "  build-country FOLDER OUTPUT\n"
+    "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
     "  help                  shows this text\n"
     "\n"
