@@ -215,7 +215,7 @@ TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
   struct Case { std::string args; int exit; const char* out; const char* err; };
   const Case cases[] = {
       {"", 2, "", "no command given"},
-      {"help", 0, "build-country FOLDER OUTPUT", ""},
+      {"help", 0, "build-country <folder> <output>", ""},
       {"frob", 2, "", "unknown command \"frob\""},
       {"build-country " + dir.path(), 2, "", "needs a folder and an output path"},
       {"build-country " + dir.file("none") + " " + dir.file("c.dat"), 1, "", "Cannot open"},
