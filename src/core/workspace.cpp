@@ -11,6 +11,7 @@
 #include "logs/country_file.h"
 #include "logs/interval.h"
 #include "logs/referer.h"
+#include "views/colours.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -119,6 +120,7 @@ bool Workspace::FormCreate() {
   if (startAborted) return false;
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
   util::sizeUnit = data.settings[store::kSetSizeUnit].value;
+  views::EnsureColours(data.colours);
   for (int kind : {store::kKindMoney, store::kKindReferer, store::kKindNote}) {
     LoadWhole(kind);
     if (startAborted) return false;

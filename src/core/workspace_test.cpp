@@ -12,6 +12,7 @@
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
+#include "views/colours.h"
 
 namespace vondrel::core {
 namespace {
@@ -127,6 +128,7 @@ TEST_F(WorkspaceTest, CloseSavesAndNextStartLoadsItBack) {
   EXPECT_EQ(ws.panels(), 1);
   EXPECT_EQ(util::sizeUnit, 1024);
   util::sizeUnit = 1048576;
+  EXPECT_EQ(ws.data.colours, views::DefaultColours());  // the file had none set
   ASSERT_EQ(ws.moneys.size(), 1u);
   EXPECT_EQ(ws.moneys[0].name, "rent");
   ASSERT_EQ(ws.data.windowPlacements.size(), 1u);

@@ -1,5 +1,7 @@
 #include "views/colours.h"
 
+#include <algorithm>
+
 #include "util/cp1251.h"
 #include "util/lang.h"
 #include "views/canvas.h"
@@ -43,6 +45,10 @@ std::string ColourName(int index) {
     case kColForm: return util::chooseText(RU("Цвет формы"), "Form color");
     default: return {};
   }
+}
+
+void EnsureColours(Colours& colours) {
+  if (std::all_of(colours.begin(), colours.end(), [](int32_t c) { return c == 0; })) colours = DefaultColours();
 }
 
 }  // namespace vondrel::views

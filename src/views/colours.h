@@ -31,6 +31,9 @@ using Colours = std::array<int32_t, kColourSettings>;
 
 // The defaults: 0..13 as listed in the settings dialog, 14..19 zero.
 Colours DefaultColours();
+// Puts the defaults in when every colour is 0: a Data file written before
+// any colour was set (or by the command-line tool) has none.
+void EnsureColours(Colours& colours);
 // The name of a named colour in the interface language; "" for 14..19.
 std::string ColourName(int index);
 

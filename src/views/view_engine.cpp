@@ -30,10 +30,7 @@ void ViewEngine::Init(int surfaceWidth, int surfaceHeight) {
   logStrip = LogStrip();
   templateStrip = TemplateStrip();
   moneyStrip = MoneyStrip();
-  if (std::all_of(data_.colours.begin(), data_.colours.end(), [](int32_t c) { return c == 0; })) {
-    const Colours d = DefaultColours();
-    std::copy(d.begin(), d.end(), data_.colours.begin());
-  }
+  EnsureColours(data_.colours);
 }
 
 void ViewEngine::Resize(int surfaceWidth, int surfaceHeight) {
