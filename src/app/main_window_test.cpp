@@ -19,6 +19,7 @@
 #include "app/qt_ui.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
+#include "logs/site_ops.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel::app {
@@ -158,6 +159,39 @@ TEST_F(MainWindowTest, ListSurfacePaintsTheLogHeaderAndKeepsItsLayout) {
   ASSERT_TRUE(again.FormCreate());
   EXPECT_EQ(again.engine().modes[views::kModeMails].columns[1].width, 333);
   again.close();
+}
+
+TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
+  const std::string log = dir.file("access.log");
+  testing::WriteAll(log,
+                    "10.0.0.1 - - [25/Oct/2015:10:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"Mozilla/5.0\"\n"
+                    "10.0.0.1 - - [25/Oct/2015:10:00:05 +0100] \"GET /a.html HTTP/1.1\" 200 100 \"-\" \"Mozilla/5.0\"\n"
+                    "10.0.0.2 - - [02/Nov/2015:08:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"Mozilla/5.0\"\n");
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  core::Workspace& ws = form.workspace();
+  // Let start-up step 1 run first (with no site it reads nothing).
+  QElapsedTimer start;
+  start.start();
+  while (ws.pendingCommand == 1 && start.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  const int site = logs::AddSite(ws.data, "example.com");
+  ASSERT_GE(site, 0);
+  ws.currentSite = site;
+  ASSERT_EQ(logs::AddLogFiles(ws.data.sites[static_cast<size_t>(site)], {log}), 1);
+
+  form.findChild<QAction*>("N27")->trigger();
+  EXPECT_TRUE(form.logRuns().creating());
+  EXPECT_FALSE(form.findChild<QAction*>("N27")->isEnabled());  // log actions off while processing
+  QElapsedTimer clock;
+  clock.start();
+  while ((form.logRuns().creating() || form.logRuns().reading()) && clock.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+
+  ASSERT_FALSE(form.logRuns().creating() || form.logRuns().reading());
+  EXPECT_TRUE(form.findChild<QAction*>("N27")->isEnabled());
+  EXPECT_EQ(form.logRuns().database().logData.size(), 2u);  // October and November
+  EXPECT_EQ(form.logRuns().database().totalVisitors, 2);
+  EXPECT_EQ(form.windowTitle().toStdString(), "Vondrel: example.com");
 }
 
 }  // namespace
