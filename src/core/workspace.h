@@ -12,6 +12,7 @@
 
 #include "core/folders.h"
 #include "core/placement.h"
+#include "core/search.h"
 #include "store/data_file.h"
 #include "store/kinds.h"
 #include "store/records.h"
@@ -63,6 +64,9 @@ class Workspace {
   std::vector<store::TGoods> goods;
   std::vector<store::TLines> lines;
   store::TPriceBook prices;
+
+  // The common search; each list registers its SearchTarget here.
+  Search search{data.searchHistory};
 
   // The nine folder paths, with a trailing "/" (index 0 is dataFolder, kept
   // in the registry; 1..8 are stored in the Data file).
