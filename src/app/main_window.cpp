@@ -36,6 +36,7 @@
 #include "app/list_surface.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
+#include "app/search_panel.h"
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
@@ -65,24 +66,10 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   toolBar_->setMovable(false);
   toolBar_->setFloatable(false);
 
-  searchPanel_ = new QWidget(toolBar_);
-  searchPanel_->setObjectName("SearchPanel");
-  auto* row = new QHBoxLayout(searchPanel_);
-  row->setContentsMargins(12, 0, 4, 0);
-  auto* label = new QLabel(searchPanel_);
-  label->setObjectName("SearchLabel");
-  searchEdit_ = new QLineEdit(searchPanel_);
-  searchEdit_->setObjectName("SearchEdit");
-  searchEdit_->setMinimumWidth(180);
-  auto* filter = new QPushButton(searchPanel_);
-  filter->setObjectName("SearchFilterButton");
-  row->addWidget(label);
-  row->addWidget(searchEdit_);
-  row->addWidget(filter);
-  controls_["SearchLabel"] = label;
-  controls_["SearchFilterButton"] = filter;
-
   list_ = new ListSurface(client_);
+  searchPanel_ = new SearchPanel(toolBar_, client_);
+  controls_["SearchLabel"] = searchPanel_->label();
+  controls_["SearchFilterButton"] = searchPanel_->filterButton();
   scrollBar1_ = new QScrollBar(Qt::Vertical, client_);
   scrollBar1_->setObjectName("ScrollBar1");
   scrollBar2_ = new QScrollBar(Qt::Vertical, client_);
@@ -101,7 +88,6 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   hidden(new QLineEdit(client_), "CellEdit");
   hidden(new QPlainTextEdit(client_), "CellMemo");
   hidden(new QComboBox(client_), "CellCombo");
-  hidden(new QListWidget(client_), "SearchList");
 
   bar_ = new QProgressBar(statusBar());
   bar_->setObjectName("ProgressBar1");
@@ -109,7 +95,8 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   statusBar()->setObjectName("StatusBar1");
 
   BuildMenusAndToolBar();
-  toolBar_->addWidget(searchPanel_);
+  searchPanel_->SetToolBarAction(toolBar_->addWidget(searchPanel_));
+  WireSearch();
 
   ui_.Attach(this, statusBar(), bar_);
   timer1_.setObjectName("Timer1");
@@ -460,12 +447,17 @@ bool TForm1::eventFilter(QObject* watched, QEvent* event) {
 void TForm1::FormKeyDown(QObject* watched, QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape) {
     event->accept();
-    close();
+    // The shown search panel takes Escape (its cancel button) and hides.
+    if (searchPanel_->IsShown())
+      searchPanel_->ShowSearchPanel(false);
+    else
+      close();
     return;
   }
   // Text fields keep their own keys; everything else goes to the list.
   const bool editor = qobject_cast<QLineEdit*>(watched) || qobject_cast<QTextEdit*>(watched) ||
-                      qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QComboBox*>(watched);
+                      qobject_cast<QPlainTextEdit*>(watched) || qobject_cast<QComboBox*>(watched) ||
+                      watched == searchPanel_->suggestions();
   // An ignored key travels up the parents through this filter again.
   const bool seen = event == lastKey_ && event->timestamp() == lastKeyTime_;
   lastKey_ = event;

@@ -26,6 +26,7 @@ namespace vondrel::app {
 
 class ListSurface;
 class QtUi;
+class SearchPanel;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -45,6 +46,7 @@ class TForm1 : public QMainWindow {
   core::Workspace& workspace() { return ws_; }
   views::ViewEngine& engine() { return engine_; }
   views::ListInteraction& rowInteraction() { return rows_; }
+  SearchPanel& searchPanel() { return *searchPanel_; }
   LogRuns& logRuns() { return logRuns_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
@@ -72,6 +74,7 @@ class TForm1 : public QMainWindow {
   void FormResize();
   void WireLogCommands();
   QAction* Action(const char* name) const;
+  void WireSearch();  // main_window_search.cpp
 
   core::Workspace ws_;
   LogRuns logRuns_{ws_};
@@ -81,8 +84,7 @@ class TForm1 : public QMainWindow {
   QTimer timer1_;
   QWidget* client_ = nullptr;
   QToolBar* toolBar_ = nullptr;
-  QWidget* searchPanel_ = nullptr;
-  QLineEdit* searchEdit_ = nullptr;
+  SearchPanel* searchPanel_ = nullptr;
   ListSurface* list_ = nullptr;
   QScrollBar* scrollBar1_ = nullptr;
   QScrollBar* scrollBar2_ = nullptr;

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
   form.close();
 }
 
-TEST_F(MainWindowTest, EscapeInTheSearchFieldClosesAndSaves) {
+TEST_F(MainWindowTest, EscapeClosesAndSaves) {
   const std::string data = env.programFolder + "Data/";
   {
     TForm1 form(ui, env);
@@ -106,10 +106,8 @@ TEST_F(MainWindowTest, EscapeInTheSearchFieldClosesAndSaves) {
     form.ShowForm();
     QApplication::processEvents();
     EXPECT_TRUE(core::FileExists(data + "run.dat"));
-    QLineEdit* edit = form.findChild<QLineEdit*>("SearchEdit");
-    edit->setFocus();
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-    QApplication::sendEvent(edit, &esc);
+    QApplication::sendEvent(form.findChild<QWidget*>("ListSurface"), &esc);
     EXPECT_FALSE(form.isVisible());
     EXPECT_FALSE(core::FileExists(data + "run.dat"));
     EXPECT_TRUE(core::FileExists(data + "Data.dat"));
