@@ -92,7 +92,13 @@ TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
   EXPECT_FALSE(form.findChild<QMenu*>("Mail1")->menuAction()->isVisible());
 
   // The progress bar sits 295 pixels into the status bar; rows are 20 pixels.
-  EXPECT_EQ(form.findChild<QProgressBar*>("ProgressBar1")->x(), 295);
+  QProgressBar* bar = form.findChild<QProgressBar*>("ProgressBar1");
+  EXPECT_EQ(bar->x(), 295);
+  EXPECT_FALSE(bar->isVisible());  // only while a job shows its progress
+  ui.StartBar(0);
+  EXPECT_TRUE(bar->isVisible());
+  ui.EndBar();
+  EXPECT_FALSE(bar->isVisible());
   EXPECT_EQ(form.findChild<QWidget*>("ListSurface")->height(), form.visibleRows() * 20);
   EXPECT_GT(form.visibleRows(), 0);
   form.close();

@@ -73,11 +73,13 @@ void QtUi::ShowBar() {
   if (!bar_) return;
   int64_t v = barMax_ > 0 ? std::clamp<int64_t>(barPos_, 0, barMax_) * kBarScale / barMax_ : 0;
   bar_->setValue(static_cast<int>(v));
+  // Shown from StartBar to EndBar only.
+  bar_->setVisible(barMax_ > 0);
 }
 
 void QtUi::StartBar(int64_t max) {
   OnUiThread([this, max] {
-    barMax_ = max;
+    barMax_ = max > 0 ? max : 1;
     barPos_ = 0;
     ShowBar();
   }, false);

@@ -1,0 +1,146 @@
+// vondrel-screenshots WORK OUT: starts the real main window on the data
+// folder WORK/Data/ (a throw-away copy, e.g. made by "vondrel-cli demo")
+// and saves PNG pictures of its views and of the interval dialog into OUT.
+// Run with QT_QPA_PLATFORM=offscreen; scripts/screenshots does it all.
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "app/interval_dialog.h"
+#include "app/list_surface.h"
+#include "app/main_window.h"
+#include "app/qt_ui.h"
+#include "app/search_panel.h"
+#include "core/file_ops.h"
+#include "core/registry.h"
+#include "util/dates.h"
+
+namespace {
+
+using vondrel::app::TForm1;
+
+void Wait(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+// Until start-up has run and no log job is busy (at most a minute).
+bool WaitIdle(TForm1& form) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < 60000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (form.engine().started && !form.logRuns().reading() && !form.logRuns().creating() &&
+        form.workspace().pendingCommand != 1) {
+      Wait(100);
+      return true;
+    }
+  }
+  return false;
+}
+
+bool Save(QWidget& w, const QString& out, const QString& name) {
+  const QString path = out + "/" + name + ".png";
+  const bool ok = w.grab().save(path);
+  std::printf("%s %s\n", ok ? "saved" : "FAILED", path.toLocal8Bit().constData());
+  return ok;
+}
+
+// A left press and release on page point (x, y) of the main list.
+void Press(TForm1& form, int x, int y) {
+  auto& e = form.engine();
+  e.MouseDown(vondrel::views::MouseButton::Left, {}, x, y);
+  e.MouseUp(vondrel::views::MouseButton::Left, {}, x, y);
+}
+
+void Type(QWidget* w, const QString& text) {
+  for (QChar c : text) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+    QApplication::sendEvent(w, &press);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("Usage: vondrel-screenshots WORK OUT\n"
+               "  WORK/Data/ is the data folder to show (a copy: the program writes it);\n"
+               "  the pictures go to OUT.\n",
+               stderr);
+    return 2;
+  }
+  QApplication app(argc, argv);
+  std::setlocale(LC_NUMERIC, "C");
+  const std::string work = QDir(argv[1]).absolutePath().toStdString() + "/";
+  const QString out = QDir(argv[2]).absolutePath();
+  QDir().mkpath(out);
+
+  // Everything the program reads or writes stays under WORK.
+  setenv("XDG_CONFIG_HOME", (work + "config").c_str(), 1);
+  vondrel::core::ProgramEnvironment env;
+  env.programFolder = work + "prog/";
+  env.systemTempFolder = work + "tmp/";
+  vondrel::core::MakeFolders(env.programFolder, 0700);
+  vondrel::core::MakeFolders(env.systemTempFolder, 0700);
+  if (!vondrel::core::WriteRegistry("DataDir", work + "Data/")) {
+    std::fputs("vondrel-screenshots: cannot write the settings file under WORK\n", stderr);
+    return 1;
+  }
+
+  vondrel::app::QtUi ui;
+  TForm1 form(ui, env);
+  if (!form.FormCreate()) return 1;
+  form.ShowForm();
+  form.showNormal();
+  form.resize(1280, 800);
+  if (!WaitIdle(form)) {
+    std::fputs("vondrel-screenshots: start-up did not finish\n", stderr);
+    return 1;
+  }
+  int failed = 0;
+  failed += !Save(form, out, "main-4-log");
+
+  // The other tabs of the log strip: the traffic reports.
+  auto& e = form.engine();
+  const int stripTop = e.GetStringPosition(vondrel::views::kRowTabStrip);
+  const int tabs = e.logStrip.Visible();
+  for (int tab = 1; stripTop >= 0 && tab < tabs; ++tab) {
+    Press(form, tab * e.logStrip.tabWidth + 10, stripTop + 5);
+    WaitIdle(form);
+    failed += !Save(form, out, QString("main-5-tab%1").arg(tab));
+  }
+  if (stripTop >= 0) Press(form, 10, stripTop + 5);
+  WaitIdle(form);
+
+  // The search panel with suggestions from the history.
+  form.workspace().data.searchHistory = {"demo", "demo.example", "deutsch", "download"};
+  vondrel::app::SearchPanel& panel = form.searchPanel();
+  panel.ShowSearchPanel(true);
+  Type(panel.field(), "de");
+  Wait(100);
+  failed += !Save(form, out, "main-search-panel");
+  panel.ShowSearchPanel(false);
+
+  // A dialog: the read interval of the current site.
+  auto& ws = form.workspace();
+  vondrel::util::BigTime interval{};
+  if (ws.currentSite >= 0) interval = ws.data.sites[static_cast<size_t>(ws.currentSite)].readInterval;
+  vondrel::app::TGetTimeU dialog(interval, vondrel::util::Now(), &form);
+  dialog.show();
+  Wait(200);
+  failed += !Save(dialog, out, "dialog-interval");
+  dialog.close();
+
+  form.close();
+  return failed ? 1 : 0;
+}
