@@ -38,6 +38,7 @@ SearchPanel::SearchPanel(QWidget* parent, QWidget* popupParent) : QWidget(parent
   field_ = new QLineEdit(this);
   field_->setObjectName("SearchEdit");
   field_->setMinimumWidth(180);
+  field_->setMaximumWidth(260);
   next_ = new QPushButton(">", this);
   next_->setObjectName("SearchNextButton");
   filter_ = new QPushButton(this);
@@ -52,12 +53,16 @@ SearchPanel::SearchPanel(QWidget* parent, QWidget* popupParent) : QWidget(parent
   row->addWidget(field_);
   row->addWidget(next_);
   row->addWidget(filter_);
+  row->addStretch(1);  // the panel keeps its size; the tool bar's rest stays empty
+  for (QWidget* w : {static_cast<QWidget*>(label_), static_cast<QWidget*>(next_), static_cast<QWidget*>(filter_)})
+    w->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 
   list_ = new QListWidget(popupParent);
   list_->setObjectName("SearchList");
   list_->setFocusPolicy(Qt::StrongFocus);
   list_->hide();
 
+  installEventFilter(this);
   field_->installEventFilter(this);
   list_->installEventFilter(this);
   connect(field_, &QLineEdit::textEdited, this, &SearchPanel::TextEdited);
@@ -121,14 +126,18 @@ void SearchPanel::ShowSuggestions() {
     return;
   }
   for (const std::string& s : suggestionList_.entries) list_->addItem(ToQt(s));
+  PlaceSuggestions();
+  list_->show();
+  list_->raise();
+}
+
+void SearchPanel::PlaceSuggestions() {
   const int rowHeight = std::max(list_->sizeHintForRow(0), 1);
   const int rows = std::min(static_cast<int>(suggestionList_.entries.size()), views::kSuggestionRowsShown);
   QWidget* host = list_->parentWidget();
   const QPoint at = field_->mapTo(window(), QPoint(0, field_->height()));
   const QPoint inHost = host ? host->mapFrom(window(), at) : at;
   list_->setGeometry(inHost.x(), inHost.y(), field_->width(), rows * rowHeight + 4);
-  list_->show();
-  list_->raise();
 }
 
 void SearchPanel::ListKey(views::SearchKey key) {
@@ -139,7 +148,11 @@ void SearchPanel::ListKey(views::SearchKey key) {
 }
 
 bool SearchPanel::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::FocusIn && watched == field_) {
+  const QEvent::Type type = event->type();
+  if ((type == QEvent::Move || type == QEvent::Resize) && list_->isVisible()) {
+    // The tool bar lays the panel out after it is shown: follow the field.
+    PlaceSuggestions();
+  } else if (type == QEvent::FocusIn && watched == field_) {
     if (view_) view_->state.searchPanelActive = true;
   } else if (event->type() == QEvent::KeyPress) {
     auto* k = static_cast<QKeyEvent*>(event);

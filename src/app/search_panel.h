@@ -61,6 +61,7 @@ class SearchPanel : public QWidget {
   void Run(views::SearchKey key, bool filter);
   void TextEdited();
   void ShowSuggestions();
+  void PlaceSuggestions();  // under the field, as wide as it
   void ListKey(views::SearchKey key);
 
   core::Search* search_ = nullptr;
