@@ -16,6 +16,7 @@
 #include <QStatusBar>
 
 #include "app/list_surface.h"
+#include "app/main_window_fixture_test.h"
 #include "app/qt_ui.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
@@ -39,22 +40,6 @@ class QtEnvironment : public ::testing::Environment {
 };
 [[maybe_unused]] ::testing::Environment* const qtEnvironment =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
-
-class MainWindowTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "tmp/";
-    core::MakeFolders(env.programFolder, 0700);
-    core::MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
-  testing::TempDir dir;
-  core::ProgramEnvironment env;
-  QtUi ui;
-};
 
 TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
   TForm1 form(ui, env);

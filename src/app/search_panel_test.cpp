@@ -1,7 +1,6 @@
 #include "app/search_panel.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <QAction>
 #include <QApplication>
@@ -14,9 +13,8 @@
 #include <QTest>
 
 #include "app/main_window.h"
+#include "app/main_window_fixture_test.h"
 #include "app/qt_ui.h"
-#include "core/file_ops.h"
-#include "testing/temp_dir.h"
 #include "util/cp1251.h"
 
 namespace vondrel::app {
@@ -41,17 +39,8 @@ class NameList : public views::SearchTarget, public views::ViewProducer {
   void Produce(int, views::TViewMode&, views::ViewPage&) override {}
 };
 
-class SearchPanelTest : public ::testing::Test {
+class SearchPanelTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "tmp/";
-    core::MakeFolders(env.programFolder, 0700);
-    core::MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
   // The window started, activated, showing the client list.
   void Start(TForm1& form) {
     ASSERT_TRUE(form.FormCreate());
@@ -67,9 +56,6 @@ class SearchPanelTest : public ::testing::Test {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
 
-  testing::TempDir dir;
-  core::ProgramEnvironment env;
-  QtUi ui;
   NameList names;
 };
 
