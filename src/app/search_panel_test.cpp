@@ -122,6 +122,13 @@ TEST_F(SearchPanelTest, SuggestionListKeysFillTheField) {
   EXPECT_FALSE(list->isVisible());
   EXPECT_EQ(form.engine().Current().currentItem, 0);  // choosing is not searching
 
+  // Shown again while the tool bar is off: the tool bar comes back.
+  form.findChild<QAction*>("N60")->setChecked(false);
+  QTest::keyClick(&form, Qt::Key_F, Qt::ControlModifier);
+  EXPECT_TRUE(form.findChild<QAction*>("N60")->isChecked());
+  EXPECT_TRUE(panel.field()->isVisible());
+  EXPECT_TRUE(panel.field()->text().isEmpty());
+
   // A press on the list hides the panel.
   auto* surface = form.findChild<QWidget*>("ListSurface");
   QTest::mouseClick(surface, Qt::LeftButton, {}, QPoint(50, surface->height() - 10));
