@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QKeySequence>
+#include <QPushButton>
 #include <QShortcut>
 #include <QToolBar>
 
@@ -29,6 +30,10 @@ void TForm1::WireSearch() {
     if (searchPanel_->IsShown()) searchPanel_->ShowSearchPanel(false);
   };
   core::ResetSearchStartOnSwitch(engine_, rows_.state);
+  // The traffic reports filter only through Ctrl+Enter.
+  core::OnModeOrTabSwitch(engine_, [this](int mode) {
+    searchPanel_->filterButton()->setEnabled(mode != views::kModeTrafficReports);
+  });
 
   QAction* find = Action("N33");
   find->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));

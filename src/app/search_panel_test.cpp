@@ -98,6 +98,12 @@ TEST_F(SearchPanelTest, CtrlFShowsTheFieldEnterFindsEscapeHides) {
   QTest::keyClick(&form, Qt::Key_P, Qt::ControlModifier);
   EXPECT_EQ(names.filterTexts, (std::vector<std::string>{"be", ""}));
 
+  // The filter button rests in the traffic reports.
+  form.engine().CreateDataSBegin(views::kModeTrafficReports);
+  EXPECT_FALSE(panel.filterButton()->isEnabled());
+  form.engine().CreateDataSBegin(views::kModeClients);
+  EXPECT_TRUE(panel.filterButton()->isEnabled());
+
   QTest::keyClick(panel.field(), Qt::Key_Escape);
   EXPECT_FALSE(panel.IsShown());
   EXPECT_TRUE(form.isVisible());

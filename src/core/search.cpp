@@ -97,17 +97,21 @@ SearchFieldAction Search::RunSearch(SearchView& v, int mode, views::SearchKey ke
   return a;
 }
 
-void ResetSearchStartOnSwitch(views::ViewEngine& e, views::RowState& s) {
+void OnModeOrTabSwitch(views::ViewEngine& e, std::function<void(int mode)> f) {
   auto onTab = std::move(e.tabChanged);
-  e.tabChanged = [&s, onTab = std::move(onTab)](int mode, int tab) {
-    s.lastSelectedItem = -1;
+  e.tabChanged = [f, onTab = std::move(onTab)](int mode, int tab) {
+    f(mode);
     if (onTab) onTab(mode, tab);
   };
   auto onMode = std::move(e.modeSwitched);
-  e.modeSwitched = [&s, onMode = std::move(onMode)](int mode) {
-    s.lastSelectedItem = -1;
+  e.modeSwitched = [f, onMode = std::move(onMode)](int mode) {
+    f(mode);
     if (onMode) onMode(mode);
   };
+}
+
+void ResetSearchStartOnSwitch(views::ViewEngine& e, views::RowState& s) {
+  OnModeOrTabSwitch(e, [&s](int) { s.lastSelectedItem = -1; });
 }
 
 }  // namespace vondrel::core

@@ -77,8 +77,10 @@ class Search {
 // "Совпадений не найдено" / "No match found".
 std::string NoMatchText();
 
-// The search starts again at the top whenever `e`'s mode or tab changes:
-// chains a reset of s.lastSelectedItem before the engine's current hooks.
+// Runs f(mode) whenever `e` switches its mode or tab, before the hooks it
+// has now (so set this after them, or chain theirs the same way).
+void OnModeOrTabSwitch(views::ViewEngine& e, std::function<void(int mode)> f);
+// The search starts again at the top whenever `e`'s mode or tab changes.
 void ResetSearchStartOnSwitch(views::ViewEngine& e, views::RowState& s);
 
 }  // namespace vondrel::core
