@@ -3,13 +3,13 @@
 #include "logs/unpack.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <filesystem>
 
 #include "logs/log_process.h"
 #include "logs/log_process_test_util.h"
 #include "logs/site_ops.h"
+#include "testing/file_fixtures.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
@@ -17,17 +17,10 @@
 namespace vondrel::logs {
 namespace {
 
+using vondrel::testing::GzipBytes;
 using vondrel::testing::ReadAll;
 using vondrel::testing::TempDir;
 using vondrel::testing::WriteAll;
-
-std::string Gzip(const std::string& text) {
-  TempDir dir;
-  gzFile f = gzopen(dir.file("x.gz").c_str(), "wb");
-  gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
-  gzclose(f);
-  return ReadAll(dir.file("x.gz"));
-}
 
 const std::string kText = "127.0.0.1 - - [10/Mar/2024:10:00:00 +0000] \"GET / HTTP/1.1\" 200 5 \"-\" \"a\"\n";
 
@@ -81,24 +74,28 @@ TEST(Unpack, ZlibAndExternalGzipGiveTheSameFile) {
     TempDir dir;
     std::filesystem::create_directories(dir.file("site"));
     const std::string packed = dir.file(c.elsewhere ? "" : "site/") + c.name;
-    WriteAll(packed, Gzip(kText) + Gzip(kText));  // two members
+    WriteAll(packed, GzipBytes(kText) + GzipBytes(kText));  // two members
     const UnpackResult r = UnPackFile(packed, dir.file("site/"), c.options);
     ASSERT_EQ(r.result, kUnpacked) << c.name << " " << c.options.program;
     EXPECT_EQ(r.outPath, dir.file("site/a.log"));
     EXPECT_EQ(ReadAll(r.outPath), kText + kText);
-    if (c.elsewhere) EXPECT_TRUE(CheckGZip(packed));  // the original stays
+    if (c.elsewhere) {
+      EXPECT_TRUE(CheckGZip(packed));  // the original stays
+    }
   }
 }
 
 TEST(Unpack, DamagedGzipFailsAndLeavesTheOldFile) {
-  const std::string packed = Gzip(kText + kText + kText);
+  const std::string packed = GzipBytes(kText + kText + kText);
   for (const UnpackOptions& o : {UnpackOptions{}, External("gzip"), External("true")}) {
     TempDir dir;
     WriteAll(dir.file("a.log"), "old");
     WriteAll(dir.file("a.log.gz"), packed.substr(0, packed.size() - 12));
     const UnpackResult r = UnPackFile(dir.file("a.log.gz"), dir.path(), o);
     EXPECT_EQ(r.result, kUnpackFailed) << o.program;
-    if (!o.external) EXPECT_EQ(ReadAll(dir.file("a.log")), "old");
+    if (!o.external) {
+      EXPECT_EQ(ReadAll(dir.file("a.log")), "old");
+    }
     for (const auto& e : std::filesystem::directory_iterator(dir.path()))
       EXPECT_NE(e.path().filename().string().rfind(".unpack-", 0), 0u) << "temporary file left";
   }
@@ -114,7 +111,7 @@ TEST(Unpack, ProcessingAPackedLogWritesTheSameMonthsAsThePlainOne) {
     data.settings[store::kSetExternalUnpacker].on = variant == 2;  // 1: zlib, 2: gzip
     const std::string folder = s.options.logFolder;
     s.options = LogOptionsFromSettings(data, folder, nullptr);
-    s.AddLog(variant == 0 ? "access.log" : "access.log.gz", variant == 0 ? log : Gzip(log));
+    s.AddLog(variant == 0 ? "access.log" : "access.log.gz", variant == 0 ? log : GzipBytes(log));
     std::atomic<bool> cancel{false};
     vondrel::testing::ScriptedUi ui;
     const ProcessResult r = ProcessLogs(s.site, s.options, cancel, ui);
@@ -123,7 +120,9 @@ TEST(Unpack, ProcessingAPackedLogWritesTheSameMonthsAsThePlainOne) {
     months[variant][0] = ReadAll(s.MonthPath(2024, 1));
     months[variant][1] = ReadAll(s.MonthPath(2024, 2));
     ASSERT_FALSE(months[variant][0].empty());
-    if (variant > 0) EXPECT_EQ(s.site.logFiles[0].path, s.options.logFolder + "example.com/access.log");
+    if (variant > 0) {
+      EXPECT_EQ(s.site.logFiles[0].path, s.options.logFolder + "example.com/access.log");
+    }
   }
   for (int variant = 1; variant < 3; ++variant) {
     EXPECT_EQ(months[variant][0], months[0][0]);
@@ -137,7 +136,7 @@ TEST(Unpack, ProcessingDeactivatesALogThatFailsToUnpack) {
   store::ProgramData data;
   data.settings[store::kSetExternalUnpacker].on = 0;
   s.options = LogOptionsFromSettings(data, s.options.logFolder, nullptr);
-  s.AddLog("bad.gz", Gzip(kText).substr(0, 10));
+  s.AddLog("bad.gz", GzipBytes(kText).substr(0, 10));
   std::atomic<bool> cancel{false};
   vondrel::testing::ScriptedUi ui;
   const ProcessResult r = ProcessLogs(s.site, s.options, cancel, ui);

@@ -2,13 +2,11 @@
 // password, and an HTTP server that wants a basic login.
 #include "net/load_log.h"
 
-#include <sys/time.h>
-#include <zlib.h>
-
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
+#include "testing/file_fixtures.h"
 #include "testing/peer_process.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
@@ -17,7 +15,9 @@
 namespace vondrel::net {
 namespace {
 
+using vondrel::testing::GzipBytes;
 using vondrel::testing::PeerProcess;
+using vondrel::testing::WriteDated;
 using vondrel::testing::ReadAll;
 using vondrel::testing::TempDir;
 using vondrel::testing::WriteAll;
@@ -35,14 +35,6 @@ class StatusUi : public vondrel::testing::ScriptedUi {
   std::vector<std::string> statuses;
 };
 
-std::string Gzip(const std::string& text) {
-  TempDir dir;
-  gzFile f = gzopen(dir.file("x.gz").c_str(), "wb");
-  gzwrite(f, text.data(), static_cast<unsigned>(text.size()));
-  gzclose(f);
-  return ReadAll(dir.file("x.gz"));
-}
-
 std::string LogText(int day, int month, int lines) {
   static const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
   std::string out;
@@ -51,16 +43,6 @@ std::string LogText(int day, int month, int lines) {
            "/2024:10:" + std::to_string(10 + i % 40) + ":00 +0000] \"GET /p" + std::to_string(i) +
            ".html HTTP/1.1\" 200 123 \"-\" \"Mozilla/5.0\"\n";
   return out;
-}
-
-// Writes a file on the server side dated at noon of the given day.
-void Put(const std::string& path, const std::string& bytes, int year, int month, int day) {
-  WriteAll(path, bytes);
-  const double days = util::EncodeDate(year, month, day) - util::EncodeDate(1970, 1, 1);
-  timeval t[2];
-  t[0].tv_sec = t[1].tv_sec = static_cast<time_t>(days * 86400 + 12 * 3600);
-  t[0].tv_usec = t[1].tv_usec = 0;
-  utimes(path.c_str(), t);
 }
 
 struct Fixture {
@@ -107,9 +89,9 @@ struct Fixture {
 TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   Fixture f;
   const std::string march = LogText(10, 3, 20), feb = LogText(20, 2, 30);
-  Put(f.Server("access.log"), march, 2024, 3, 10);
-  Put(f.Server("access.log.1.gz"), Gzip(feb), 2024, 2, 20);
-  Put(f.Server("error.log"), "not a log of ours", 2024, 3, 10);
+  WriteDated(f.Server("access.log"), march, 2024, 3, 10);
+  WriteDated(f.Server("access.log.1.gz"), GzipBytes(feb), 2024, 2, 20);
+  WriteDated(f.Server("error.log"), "not a log of ours", 2024, 3, 10);
   f.StartFtp();
 
   LoadLogResult r = f.Load();
@@ -119,7 +101,7 @@ TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   EXPECT_EQ(ReadAll(f.Local("access.log")), march);  // not gzip: kept as it is
   EXPECT_EQ(ReadAll(f.Local("access.log.1")), feb);
   ASSERT_NE(f.Catalogued("access.log.1"), nullptr);
-  EXPECT_EQ(f.Catalogued("access.log.1")->remoteSize, static_cast<int64_t>(Gzip(feb).size()));
+  EXPECT_EQ(f.Catalogued("access.log.1")->remoteSize, static_cast<int64_t>(GzipBytes(feb).size()));
   EXPECT_TRUE(f.Catalogued("access.log")->active);
   EXPECT_FALSE(std::filesystem::exists(f.Local("error.log")));
   EXPECT_TRUE(f.session.remote.empty());   // the session ended
@@ -135,7 +117,7 @@ TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   EXPECT_EQ(r.downloaded, 0);
 
   const std::string grown = march + LogText(11, 3, 5);
-  Put(f.Server("access.log"), grown, 2024, 3, 11);
+  WriteDated(f.Server("access.log"), grown, 2024, 3, 11);
   r = f.Load();
   EXPECT_EQ(r.downloaded, 1);
   EXPECT_EQ(ReadAll(f.Local("access.log")), grown);
@@ -153,8 +135,8 @@ TEST(LoadLog, ClosedMonthSkipsKnownNamesOnly) {
   known.path = f.Local("access.log.1");
   known.remoteSize = 1;  // another size than the server's
   f.site.logFiles.push_back(known);
-  Put(f.Server("access.log.1.gz"), Gzip(LogText(20, 2, 30)), 2024, 2, 20);
-  Put(f.Server("access.log.2.gz"), Gzip(LogText(21, 2, 30)), 2024, 2, 21);
+  WriteDated(f.Server("access.log.1.gz"), GzipBytes(LogText(20, 2, 30)), 2024, 2, 20);
+  WriteDated(f.Server("access.log.2.gz"), GzipBytes(LogText(21, 2, 30)), 2024, 2, 21);
   f.StartFtp();
   const LoadLogResult r = f.Load();
   EXPECT_EQ(r.listed, 2);
@@ -167,11 +149,11 @@ TEST(LoadLog, DeletesOnlyOldFilesItHoldsByMonthOfAFixedDay) {
   Fixture f;
   f.options.deleteOld = true;
   f.options.deleteMonths = 2;  // on 15 March: December and before go
-  Put(f.Server("access-nov.log"), LogText(5, 11, 3), 2023, 11, 5);
-  Put(f.Server("access-dec.log"), LogText(5, 12, 3), 2023, 12, 31);
-  Put(f.Server("access-jan.log"), LogText(5, 1, 3), 2024, 1, 1);
-  Put(f.Server("access-feb.log"), LogText(5, 2, 3), 2024, 2, 5);
-  Put(f.Server("access-drop-oct.log"), LogText(5, 10, 3), 2023, 10, 5);  // its transfer fails
+  WriteDated(f.Server("access-nov.log"), LogText(5, 11, 3), 2023, 11, 5);
+  WriteDated(f.Server("access-dec.log"), LogText(5, 12, 3), 2023, 12, 31);
+  WriteDated(f.Server("access-jan.log"), LogText(5, 1, 3), 2024, 1, 1);
+  WriteDated(f.Server("access-feb.log"), LogText(5, 2, 3), 2024, 2, 5);
+  WriteDated(f.Server("access-drop-oct.log"), LogText(5, 10, 3), 2023, 10, 5);  // its transfer fails
   f.StartFtp();
   const LoadLogResult r = f.Load();
   EXPECT_EQ(r.downloaded, 4);
@@ -189,7 +171,7 @@ TEST(LoadLog, DeletesOnlyOldFilesItHoldsByMonthOfAFixedDay) {
 
 TEST(LoadLog, RefusedOrUnreachableServerEndsTheRunWithWhatItHas) {
   Fixture f;
-  Put(f.Server("access.log"), LogText(10, 3, 5), 2024, 3, 10);
+  WriteDated(f.Server("access.log"), LogText(10, 3, 5), 2024, 3, 10);
   f.StartFtp();
   store::TLogFile2 local;
   local.path = f.Local("older.log");
@@ -212,9 +194,9 @@ TEST(LoadLog, RefusedOrUnreachableServerEndsTheRunWithWhatItHas) {
 
 TEST(LoadLog, DroppedTransferKeepsTheOthersAndTheOldCopy) {
   Fixture f;
-  Put(f.Server("access-a.log"), LogText(10, 3, 5), 2024, 3, 10);
-  Put(f.Server("access-drop.log"), LogText(11, 3, 5), 2024, 3, 11);
-  Put(f.Server("access-z.log"), LogText(9, 3, 5), 2024, 3, 9);
+  WriteDated(f.Server("access-a.log"), LogText(10, 3, 5), 2024, 3, 10);
+  WriteDated(f.Server("access-drop.log"), LogText(11, 3, 5), 2024, 3, 11);
+  WriteDated(f.Server("access-z.log"), LogText(9, 3, 5), 2024, 3, 9);
   std::filesystem::create_directories(f.Local(""));
   WriteAll(f.Local("access-drop.log"), "earlier copy");
   f.StartFtp();
@@ -228,8 +210,8 @@ TEST(LoadLog, DroppedTransferKeepsTheOthersAndTheOldCopy) {
 
 TEST(LoadLog, TheLogFileWindowTakesTheListAndDownloadsItsChoice) {
   Fixture f;
-  Put(f.Server("access-a.log"), LogText(10, 3, 5), 2024, 3, 10);
-  Put(f.Server("access-b.log"), LogText(11, 3, 5), 2024, 3, 11);
+  WriteDated(f.Server("access-a.log"), LogText(10, 3, 5), 2024, 3, 10);
+  WriteDated(f.Server("access-b.log"), LogText(11, 3, 5), 2024, 3, 11);
   f.StartFtp();
   f.options.remoteListShown = [] { return true; };
   LoadLogResult r = f.Load();
@@ -255,9 +237,9 @@ TEST(LoadLog, LinkDownloadWithBasicLogin) {
     bool arrives;
     const char* path;  // the catalogued file
   } cases[] = {
-      {Gzip(log), kPassword, true, "example.com-today"},
+      {GzipBytes(log), kPassword, true, "example.com-today"},
       {log, kPassword, true, "example.com-today.gz"},  // not gzip: used as it is
-      {Gzip(log), "wrong", false, ""},
+      {GzipBytes(log), "wrong", false, ""},
   };
   for (const Case& c : cases) {
     TempDir served;
