@@ -40,6 +40,11 @@ std::string LessGz(const std::string& name) {
   return name.size() > 3 && name.ends_with(".gz") ? name.substr(0, name.size() - 3) : name;
 }
 
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
 bool SameFolder(const std::string& a, const std::string& b) {
   std::error_code ec;
   const bool same = fs::equivalent(a.empty() ? "." : a, b.empty() ? "." : b, ec);
@@ -50,7 +55,12 @@ bool SameFolder(const std::string& a, const std::string& b) {
 // is looked up in PATH. "" when there is none.
 std::string FindProgram(const std::string& program) {
   if (program.empty()) return {};
-  if (program.find('/') != std::string::npos) return IsExecutable(program) ? program : std::string();
+  if (program.find('/') != std::string::npos) {
+    // Absolute: the program runs in its own folder.
+    std::error_code ec;
+    const std::string path = fs::absolute(program, ec).string();
+    return !ec && IsExecutable(path) ? path : std::string();
+  }
   const char* path = std::getenv("PATH");
   std::string dirs = path ? path : "/usr/bin:/bin";
   size_t start = 0;
@@ -93,9 +103,11 @@ bool RunProgram(const std::string& program, const std::vector<std::string>& args
 UnpackResult External(const std::string& program, const std::string& path, const std::string& folder,
                       const std::string& params) {
   const std::string name = FileName(path);
-  const std::string packed = folder + (name.ends_with(".gz") ? name : name + ".gz");
-  UnpackResult r{kUnpacked, folder + LessGz(FileName(packed))};
   std::error_code ec;
+  const std::string where = WithSlash(fs::absolute(folder, ec).string());
+  if (ec) return {kUnpackFailed, path};
+  const std::string packed = where + (name.ends_with(".gz") ? name : name + ".gz");
+  UnpackResult r{kUnpacked, folder + LessGz(FileName(packed))};
   if (!SameFolder(FolderOf(path), folder)) {
     fs::copy_file(path, packed, fs::copy_options::overwrite_existing, ec);
   } else if (path != packed) {

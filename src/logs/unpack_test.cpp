@@ -68,7 +68,7 @@ TEST(Unpack, ZlibAndExternalGzipGiveTheSameFile) {
       {{}, "a.log.gz", false},          {{}, "a.log", false},
       {{}, "a.log.gz", true},           {External("gzip"), "a.log.gz", false},
       {External("gzip"), "a.log", false}, {External("gzip"), "a.log.gz", true},
-      {External("/no/such/gzip"), "a.log.gz", false},
+      {External("/no/such/gzip"), "a.log.gz", false}, {External(std::filesystem::canonical("/bin/gzip")), "a.log", true},
   };
   for (const auto& c : cases) {
     TempDir dir;
