@@ -71,14 +71,16 @@ void Run::List(const std::string& dir, const std::string& prefix) {
 void Run::Download(const std::string& dir) {
   int64_t total = 0, done = 0;
   int count = 0;
+  // The list may have been edited since the listing; names are checked again.
+  auto wanted = [](const store::TLogFile2& e) { return e.active && SafeRemoteName(e.path); };
   for (const store::TLogFile2& e : session_.remote)
-    if (e.active) {
+    if (wanted(e)) {
       total += e.remoteSize;
       ++count;
     }
   int i = 0;
   for (const store::TLogFile2& e : session_.remote) {
-    if (!e.active) continue;
+    if (!wanted(e)) continue;
     if (cancel_) break;
     ++i;
     std::string status = chooseText(RU("Загрузка: "), "Downloading: ") + e.path + "  (" + util::SizeToStr(e.remoteSize) + ")";

@@ -220,11 +220,16 @@ TEST(LoadLog, TheLogFileWindowTakesTheListAndDownloadsItsChoice) {
   EXPECT_TRUE(f.site.logFiles.empty());
 
   f.session.remote[0].active = 0;  // the user unticks the newest
+  store::TLogFile2 planted;
+  planted.path = "../escape.log";
+  planted.active = 1;
+  f.session.remote.push_back(planted);
   f.options.downloadOnly = true;
   r = f.Load();
   EXPECT_EQ(r.downloaded, 1);
   EXPECT_TRUE(std::filesystem::exists(f.Local("access-a.log")));
   EXPECT_FALSE(std::filesystem::exists(f.Local("access-b.log")));
+  EXPECT_FALSE(std::filesystem::exists(f.dir.file("Log/escape.log")));
   EXPECT_TRUE(f.session.remote.empty());
 }
 
