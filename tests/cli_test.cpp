@@ -1,9 +1,6 @@
 // The headless commands on a temporary data folder: sites, the log-file
 // catalogue, processing and month listing, the demo folder, and the exit
 // codes of vondrel-cli when it is built beside this program.
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +11,7 @@
 #include "core/headless.h"
 #include "logs/log_generator.h"
 #include "logs/site_ops.h"
+#include "testing/run_program.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
@@ -188,27 +186,11 @@ TEST(CliTest, DemoMakesAProcessableFolderOnce) {
 }
 
 // Runs vondrel-cli with args; the exit code, or -1 when it did not exit.
-int RunCli(const std::string& cli, const std::vector<std::string>& args) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> argv{const_cast<char*>(cli.c_str())};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    freopen("/dev/null", "w", stdout);
-    freopen("/dev/null", "w", stderr);
-    execv(cli.c_str(), argv.data());
-    _exit(127);
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status);
-}
+int RunCli(const std::string& cli, const std::vector<std::string>& args) { return testing::RunProgram(cli, args).code; }
 
 TEST(CliTest, BinaryExitCodes) {
-  std::error_code ec;
-  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  const std::string cli = (exe.parent_path() / "vondrel-cli").string();
-  if (ec || access(cli.c_str(), X_OK) != 0) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+  const std::string cli = testing::BesideTests("vondrel-cli");
+  if (cli.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
   TempDir dir;
   setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
   setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);

@@ -21,6 +21,7 @@ LogRuns::~LogRuns() {
 void LogRuns::Stop() {
   stopped_ = true;
   cancel_ = true;
+  Join(loadThread_);
   Join(createThread_);
   Join(startThread_);
 }
@@ -39,7 +40,7 @@ void LogRuns::LoadCountries() {
 void LogRuns::N27Click() {
   const int site = ws_.currentSite;
   if (stopped_ || site < 0 || static_cast<size_t>(site) >= ws_.data.sites.size()) return;
-  if (createBusy_ || startBusy_) {
+  if (createBusy_ || startBusy_ || loadBusy_) {
     ws_.ui().MessageBoxOK(util::chooseText(RU("Идет загрузка..."), "Loading..."));
     return;
   }
@@ -69,6 +70,7 @@ void LogRuns::N56Click() {
     return;
   }
   Join(startThread_);
+  if (!loadBusy_) FTPDisconnect();
   logs::FreeLogData(db_);
   startBusy_ = true;
   cancel_ = false;
@@ -89,6 +91,58 @@ void LogRuns::N56Click() {
       }
     }, Qt::QueuedConnection);
   });
+}
+
+void LogRuns::N23Click(bool downloadOnly) {
+  const int site = ws_.currentSite;
+  if (stopped_ || site < 0 || static_cast<size_t>(site) >= ws_.data.sites.size()) return;
+  switch (net::N23Click(ws_.data, site, loadBusy_ || createBusy_, ws_.ui())) {
+    case net::N23Check::NoHosting:
+      if (openHostingSettings) openHostingSettings();
+      return;
+    case net::N23Check::Busy:
+      return;
+    case net::N23Check::Start:
+      break;
+  }
+  Join(loadThread_);
+  loadBusy_ = true;
+  cancel_ = false;
+  if (enableLogActions) enableLogActions(false);
+  net::LoadLogOptions options = net::LoadLogOptionsFromSettings(ws_.data, LogFolder());
+  options.downloadOnly = downloadOnly;
+  options.remoteListShown = [this] {
+    QMetaObject::invokeMethod(this, [this] {
+      if (showRemoteList) showRemoteList(true);
+    }, Qt::QueuedConnection);
+    if (!remoteListTaken) return false;
+    // Waits for the interface thread: only the log-file window sets this,
+    // and it is closed before the jobs are stopped.
+    bool taken = false;
+    QMetaObject::invokeMethod(this, [this, &taken] { taken = remoteListTaken(); }, Qt::BlockingQueuedConnection);
+    return taken;
+  };
+  // The worker's own copy; its password is wiped when the run ends.
+  loadThread_ = std::thread([this, site, options, profile = *net::SiteProfile(ws_.data, site)]() mutable {
+    const net::LoadLogResult r =
+        net::LoadLog(ws_.data.sites[static_cast<size_t>(site)], profile, session_, options, cancel_, ws_.ui());
+    net::Wipe(profile.password);
+    const bool process = !r.stoppedAtList && !r.folderError;
+    QMetaObject::invokeMethod(this, [this, process] {
+      Join(loadThread_);
+      loadBusy_ = false;
+      if (showRemoteList) showRemoteList(!session_.remote.empty());
+      if (enableLogActions) enableLogActions(true);
+      if (process && !stopped_) N27Click();
+    }, Qt::QueuedConnection);
+  });
+}
+
+void LogRuns::FTPDisconnect() {
+  if (loadBusy_) return;
+  net::FTPDisconnect(session_, ws_.ui());
+  if (showRemoteList) showRemoteList(false);
+  if (enableLogActions && !createBusy_) enableLogActions(true);
 }
 
 }  // namespace vondrel::app

@@ -1,6 +1,7 @@
-// The two log jobs of the main window: processing the current site's logs
-// (menu "Process log files") and re-reading its month files ("Read log
-// data"), each on a worker thread of its own, at most one of each at a time.
+// The log jobs of the main window: downloading the current site's logs
+// ("Download log files"), processing them ("Process log files") and
+// re-reading its month files ("Read log data"), each on a worker thread of
+// its own, at most one of each at a time.
 // The jobs are the plain functions of logs/; this only owns the threads,
 // the busy flags and the log database the views read. Interface thread only.
 #pragma once
@@ -13,6 +14,7 @@
 #include "core/workspace.h"
 #include "logs/country.h"
 #include "logs/log_data.h"
+#include "net/load_log.h"
 
 namespace vondrel::app {
 
@@ -30,9 +32,17 @@ class LogRuns : public QObject {
   void N27Click();
   // Re-read of the current site's month files, then timer step 2.
   void N56Click();
+  // Download of the current site's logs, then its processing. With
+  // downloadOnly the listing is skipped and the remote list is downloaded.
+  void N23Click(bool downloadOnly = false);
+  // Ends the FTP session and empties the remote list (not while a download runs).
+  void FTPDisconnect();
 
   bool creating() const { return createBusy_; }
   bool reading() const { return startBusy_; }
+  bool downloading() const { return loadBusy_; }
+  // The files found on the server; interface thread, not while downloading.
+  std::vector<store::TLogFile2>& remoteList() { return session_.remote; }
   // True while the log data must not be read by the views.
   bool loading() const { return startBusy_; }
   const logs::LogDatabase& database() const { return db_; }
@@ -40,6 +50,13 @@ class LogRuns : public QObject {
   // Window work: the caption and enabling the log actions.
   std::function<void(const std::string& caption)> setCaption;
   std::function<void(bool enabled)> enableLogActions;
+  // Opens the settings on their hosting page (no profile to download with).
+  std::function<void()> openHostingSettings;
+  // Shows the "Logs" tool button pressed while a remote list exists.
+  std::function<void(bool down)> showRemoteList;
+  // Called on the interface thread after a listing that found files; true
+  // when the log-file window took the list over (the run ends there).
+  std::function<bool()> remoteListTaken;
 
  private:
   void Join(std::thread& t);
@@ -50,10 +67,13 @@ class LogRuns : public QObject {
   logs::CountryTable countries_;
   std::atomic<bool> createBusy_{false};
   std::atomic<bool> startBusy_{false};
+  std::atomic<bool> loadBusy_{false};
   std::atomic<bool> cancel_{false};
   bool stopped_ = false;
   std::thread createThread_;
   std::thread startThread_;
+  std::thread loadThread_;
+  net::DownloadSession session_;  // the worker's while loadBusy_
 };
 
 }  // namespace vondrel::app

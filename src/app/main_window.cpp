@@ -298,6 +298,15 @@ void TForm1::WireLogCommands() {
   connect(Action("N27"), &QAction::triggered, this, [this] { logRuns_.N27Click(); });
   connect(Action("ToolButton7"), &QAction::triggered, this, [this] { logRuns_.N27Click(); });
   connect(Action("N56"), &QAction::triggered, this, [this] { logRuns_.N56Click(); });
+  connect(Action("N23"), &QAction::triggered, this, [this] { logRuns_.N23Click(); });
+  connect(Action("ToolButton8"), &QAction::triggered, this, [this] { logRuns_.N23Click(); });
+  logRuns_.showRemoteList = [this](bool down) {
+    if (QAction* a = Action("ToolButton2")) {
+      if (down) a->setCheckable(true);
+      a->setChecked(down);
+      if (!down) a->setCheckable(false);
+    }
+  };
   // The read-interval entry shows the current site's interval.
   if (auto* logMenu = qobject_cast<QMenu*>(controls_["Log1"]))
     connect(logMenu, &QMenu::aboutToShow, this, [this] {

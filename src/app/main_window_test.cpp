@@ -20,7 +20,10 @@
 #include "app/qt_ui.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
+#include "logs/hosting_ops.h"
 #include "logs/site_ops.h"
+#include "testing/file_fixtures.h"
+#include "testing/peer_process.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel::app {
@@ -181,6 +184,44 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   EXPECT_EQ(form.logRuns().database().logData.size(), 2u);  // October and November
   EXPECT_EQ(form.logRuns().database().totalVisitors, 2);
   EXPECT_EQ(form.windowTitle().toStdString(), "Vondrel: example.com");
+}
+
+TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
+  core::MakeFolders(dir.file("ftp/logs/"), 0700);
+  testing::WriteDated(dir.file("ftp/logs/access.log.gz"),
+                      testing::GzipBytes("10.0.0.1 - - [25/Oct/2015:10:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"M\"\n"
+                                         "10.0.0.2 - - [02/Nov/2015:08:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"M\"\n"),
+                      2015, 11, 2);
+  testing::PeerProcess ftp("log_server.py", {"ftp", dir.file("ftp"), "u", "pw"});
+  ASSERT_GT(ftp.port(), 0);
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  core::Workspace& ws = form.workspace();
+  QElapsedTimer clock;
+  clock.start();
+  while (ws.pendingCommand == 1 && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  store::TDownloads p = logs::NewHostingProfile("host");
+  p.host = "127.0.0.1:" + std::to_string(ftp.port());
+  p.user = "u";
+  p.password = "pw";
+  p.files = "access";
+  p.viaFtp = 1;
+  logs::AddHosting(ws.data, p);
+  ws.currentSite = logs::AddSite(ws.data, "example.com");
+
+  form.findChild<QAction*>("N23")->trigger();
+  EXPECT_TRUE(form.logRuns().downloading());
+  EXPECT_FALSE(form.findChild<QAction*>("N23")->isEnabled());
+  clock.restart();
+  auto busy = [&] { return form.logRuns().downloading() || form.logRuns().creating() || form.logRuns().reading(); };
+  while ((busy() || form.logRuns().database().logData.empty()) && clock.elapsed() < 30000)
+    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  ASSERT_FALSE(busy());
+  EXPECT_TRUE(form.findChild<QAction*>("N23")->isEnabled());
+  EXPECT_EQ(form.logRuns().database().logData.size(), 2u);
+  ASSERT_EQ(ws.data.sites[0].logFiles.size(), 1u);
+  EXPECT_TRUE(ws.data.sites[0].logFiles[0].path.ends_with("/example.com/access.log"));
+  form.close();
 }
 
 }  // namespace

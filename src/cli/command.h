@@ -33,5 +33,8 @@ int ProcessCommand(const Command& c, util::Ui& ui);
 int MonthsCommand(const Command& c, util::Ui& ui);
 int DemoCommand(const Command& c, util::Ui& ui);
 int BuildCountryCommand(const Command& c);
+int HostingCommand(const Command& c);
+int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);
+int DownloadCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -21,6 +21,10 @@ constexpr char kUsage[] =
     "Commands:\n"
     "  site add NAME         adds a site\n"
     "  site list             lists the sites\n"
+    "  site set SITE --hosting NAME\n"
+    "                        attaches a hosting profile to a site\n"
+    "  hosting add NAME ...  adds a hosting profile (FTP server, login, folder)\n"
+    "  download SITE         downloads, unpacks and processes the site's logs\n"
     "  log add SITE FILE...  adds access logs to a site's log-file list\n"
     "  process SITE          processes the site's logs into month files\n"
     "  months SITE           lists the site's month files\n"
@@ -66,6 +70,8 @@ int main(int argc, char** argv) {
   if (command == "process") return ProcessCommand(c, ui);
   if (command == "months") return MonthsCommand(c, ui);
   if (command == "demo") return DemoCommand(c, ui);
+  if (command == "hosting") return HostingCommand(c);
+  if (command == "download") return DownloadCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   return Usage("unknown command \"" + command + "\"");
 }

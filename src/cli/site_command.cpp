@@ -11,9 +11,11 @@ namespace {
 constexpr char kUsage[] =
     "Usage: vondrel-cli [--data DIR] site add NAME\n"
     "       vondrel-cli [--data DIR] site list\n"
+    "       vondrel-cli [--data DIR] site set SITE --hosting NAME\n"
     "\n"
     "  add   adds the site NAME (usually its domain) at the end of the site list.\n"
-    "  list  shows the sites in display order: name, log files, month files.\n";
+    "  list  shows the sites in display order: name, log files, month files.\n"
+    "  set   makes SITE download its logs with the hosting profile NAME.\n";
 
 int Add(const Command& c, util::Ui& ui) {
   if (c.args.size() != 2) return UsageError("site add needs one NAME", kUsage);
@@ -53,6 +55,7 @@ int SiteCommand(const Command& c, util::Ui& ui) {
   if (c.args.empty()) return UsageError("site needs add or list", kUsage);
   if (c.args[0] == "add") return Add(c, ui);
   if (c.args[0] == "list") return List(c, ui);
+  if (c.args[0] == "set") return SiteSetCommand(c, ui, kUsage);
   return UsageError("unknown site command \"" + c.args[0] + "\"", kUsage);
 }
 

@@ -19,6 +19,7 @@
 #include "logs/log_process_internal.h"
 #include "logs/log_time.h"
 #include "logs/month_writer.h"
+#include "logs/unpack.h"
 #include "logs/visitor_build.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -37,13 +38,6 @@ constexpr int64_t kProgressEvery = 4096;  // lines between progress updates
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsGzip(const std::string& path) {
-  TLogFile f;
-  std::string head;
-  return f.Open(path) && f.ReadAt(0, 2, head) && head.size() == 2 &&
-         static_cast<unsigned char>(head[0]) == 0x1F && static_cast<unsigned char>(head[1]) == 0x8B;
 }
 
 int MonthKey(double date) {
@@ -141,7 +135,7 @@ class Run {
 void Run::Unpack(const std::string& folder) {
   if (!options_.unpack) return;
   for (store::TLogFile2& e : site_.logFiles) {
-    if (!e.active || !FileExists(e.path) || !IsGzip(e.path)) continue;
+    if (!e.active || !FileExists(e.path) || !CheckGZip(e.path)) continue;
     ui_.SetStatus(chooseText(RU("Распаковка файла: "), "Unpacking file: ") + e.path);
     std::string unpacked = options_.unpack(e.path, folder);
     if (unpacked.empty()) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "logs/log_catalogue.h"
+#include "logs/unpack.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 
@@ -82,6 +83,10 @@ LogOptions LogOptionsFromSettings(const store::ProgramData& data, const std::str
   o.hideSmallPictures = data.settings[store::kSetHideSmallImages].on != 0;
   o.smallPictureBytes = data.settings[store::kSetHideSmallImages].value;
   o.countries = countries;
+  o.unpack = [u = UnpackOptionsFromSettings(data)](const std::string& path, const std::string& folder) {
+    UnpackResult r = UnPackFile(path, folder, u);
+    return r.result == kUnpackFailed ? std::string() : r.outPath;
+  };
   return o;
 }
 

@@ -40,7 +40,8 @@ int AddSite(store::ProgramData& data, const std::string& name);
 // refreshed and sorted. Returns how many entries were added.
 int AddLogFiles(store::TAccounts& site, const std::vector<std::string>& paths);
 
-// The processing options from the settings table; logFolder ends with "/".
+// The processing options from the settings table, with the configured
+// unpacker for gzip-compressed logs; logFolder ends with "/".
 // countries may be null (every country unknown).
 LogOptions LogOptionsFromSettings(const store::ProgramData& data, const std::string& logFolder,
                                   const CountryTable* countries);

@@ -1,0 +1,76 @@
+// vondrel-cli download SITE
+#include <atomic>
+#include <csignal>
+#include <cstdio>
+
+#include "cli/command.h"
+#include "core/download_site.h"
+#include "util/cp1251.h"
+#include "util/format.h"
+
+namespace vondrel::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: vondrel-cli [--data DIR] download SITE\n"
+    "\n"
+    "  Downloads the logs of SITE from its hosting profile, as \"Download log\n"
+    "  files\" does in the program: by FTP the new or changed files of the\n"
+    "  profile's folder, and/or the log of the control-panel link; unpacks them\n"
+    "  and processes the site's logs into month files. Ctrl+C cancels.\n"
+    "  Exits with 1 when the server cannot be reached or refuses the login; what\n"
+    "  arrived before is still processed and kept.\n";
+
+std::atomic<bool> cancelled{false};
+void OnInterrupt(int) { cancelled = true; }
+
+std::string Problem(const char* what, const net::NetStatus& s) {
+  switch (s.error) {
+    case net::NetError::Login:
+      return std::string("the ") + what + " refused the login (user name or password)";
+    case net::NetError::Unreachable:
+      return std::string("cannot reach the ") + what + ": " + s.text;
+    case net::NetError::BadAddress:
+      return std::string("the address of the ") + what + " is not usable: " + s.text;
+    default:
+      return std::string("the ") + what + " failed: " + s.text;
+  }
+}
+
+}  // namespace
+
+int DownloadCommand(const Command& c, util::Ui& ui) {
+  if (WantsHelp(c)) {
+    std::fputs(kUsage, stdout);
+    return kDone;
+  }
+  if (c.args.size() != 1) return UsageError("download needs one SITE", kUsage);
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, true)) return kFailed;
+  const int index = SiteArgument(h, c.args[0]);
+  if (index < 0) return kFailed;
+
+  std::signal(SIGINT, OnInterrupt);
+  const core::SiteDownload d = core::DownloadSite(h, index, 0, cancelled, ui);
+  std::signal(SIGINT, SIG_DFL);
+  if (d.noProfile) return Fail("the site has no hosting profile; attach one with \"site set SITE --hosting NAME\"");
+  if (d.load.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
+  // The catalogue holds what arrived, whatever failed afterwards.
+  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!d.run.process.unpackErrors.empty()) ui.MessageBoxOK(d.run.process.unpackErrors);
+
+  std::printf("downloaded: %d files (%d failed), %d deleted on the server%s\n", d.load.downloaded, d.load.failed,
+              d.load.deleted, d.load.linkDownloaded ? ", the link's log" : "");
+  if (d.processed)
+    std::printf("processed:  %s lines, %s visitors in %d months\n",
+                util::Cp1251ToUtf8(util::GroupDigits(d.run.process.lines)).c_str(),
+                util::Cp1251ToUtf8(util::GroupDigits(d.run.visitors)).c_str(), d.run.months);
+  if (cancelled || d.run.process.cancelled) return Fail("cancelled");
+  int code = kDone;
+  if (!d.load.ftp.ok()) code = Fail(Problem("FTP server", d.load.ftp));
+  if (!d.load.link.ok()) code = Fail(Problem("log link", d.load.link));
+  if (d.run.process.writeFailed) code = Fail("a month file could not be written");
+  return code;
+}
+
+}  // namespace vondrel::cli

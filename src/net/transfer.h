@@ -1,0 +1,76 @@
+// FTP and HTTP transfers through libcurl. FTP is passive, TLS (AUTH TLS) is
+// used when the server offers it, and certificates are verified; HTTP(S)
+// follows the link as given. Downloads go to a temporary file beside the
+// target that replaces it only when the transfer completed, so a failed
+// transfer never spoils a good file. Credentials are never put in a URL,
+// a status text or an error text. One client per thread.
+#pragma once
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace vondrel::net {
+
+enum class NetError {
+  None,
+  BadAddress,   // the host or link cannot be used
+  Unreachable,  // no connection (name, refusal, dropped, TLS failure)
+  Login,        // the server refused the user name or password
+  Transfer,     // connected, but the operation failed
+  Cancelled,
+};
+
+struct NetStatus {
+  NetError error = NetError::None;
+  std::string text;  // what went wrong, for the user (no credentials)
+  bool ok() const { return error == NetError::None; }
+};
+
+// Called with the bytes received so far of the current transfer.
+using Progress = std::function<void(int64_t received)>;
+
+// Overwrites a secret in place before it is released.
+void Wipe(std::string& secret);
+
+// One FTP session: the connection opened by the first operation stays open
+// for the next ones until Disconnect.
+class FtpClient {
+ public:
+  FtpClient();
+  ~FtpClient();  // disconnects
+  FtpClient(const FtpClient&) = delete;
+  FtpClient& operator=(const FtpClient&) = delete;
+
+  // The server ("name" or "name:port") and login for the next operations;
+  // nothing is sent yet.
+  void Connect(const std::string& host, const std::string& user, const std::string& password);
+  // The LIST reply for dir ("" the login folder; "/x" from the root).
+  NetStatus List(const std::string& dir, std::string& listing, std::atomic<bool>& cancel);
+  // Fetches dir/name (binary) into outPath.
+  NetStatus Fetch(const std::string& dir, const std::string& name, const std::string& outPath,
+                  const Progress& progress, std::atomic<bool>& cancel);
+  NetStatus Delete(const std::string& dir, const std::string& name);
+  // True from the first operation that reached the server until Disconnect.
+  bool connected() const { return connected_; }
+  // Ends the session and forgets host, user and password.
+  void Disconnect();
+
+ private:
+  // The handle, made on first use; null (with status set) when the host is unusable.
+  void* Handle(NetStatus& status);
+  void Prepare(const std::string& url);
+  NetStatus Perform(const std::atomic<bool>* cancel, const Progress* progress);
+
+  void* curl_ = nullptr;
+  std::string host_, user_, password_;
+  bool connected_ = false;
+  char error_[256] = {};
+};
+
+// HTTP(S) GET of url with basic authentication (when user is not empty)
+// into outPath. A reply other than 2xx is a failure and writes nothing.
+NetStatus HttpGet(const std::string& url, const std::string& user, const std::string& password,
+                  const std::string& outPath, const Progress& progress, std::atomic<bool>& cancel);
+
+}  // namespace vondrel::net
