@@ -26,6 +26,7 @@ namespace vondrel::app {
 
 class ListSurface;
 class QtUi;
+class SiteCommands;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -46,9 +47,12 @@ class TForm1 : public QMainWindow {
   views::ViewEngine& engine() { return engine_; }
   views::ListInteraction& rowInteraction() { return rows_; }
   LogRuns& logRuns() { return logRuns_; }
+  SiteCommands& sites() { return *sites_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
+  // Styles the tool bar from the settings.
+  void SetToolBar();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -60,7 +64,6 @@ class TForm1 : public QMainWindow {
   void ApplyCaptions();
   void ApplyVisibility();
   void ApplyPanels();
-  void SetToolBar();
   void ApplyMainPlacement();
   void FormKeyDown(QObject* watched, QKeyEvent* event);
   void WireListSurface();
@@ -75,6 +78,7 @@ class TForm1 : public QMainWindow {
 
   core::Workspace ws_;
   LogRuns logRuns_{ws_};
+  SiteCommands* sites_ = nullptr;  // sites, log-file window, settings
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
   QtUi& ui_;

@@ -1,0 +1,101 @@
+#include "app/log_files_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QTimer>
+
+#include "app/list_surface.h"
+#include "testing/scripted_ui.h"
+#include "testing/temp_dir.h"
+#include "util/scoped_globals_test.h"
+
+namespace vondrel::app {
+namespace {
+
+class LogFilesWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
+  }
+  static void TearDownTestSuite() {
+    delete owned_;
+    owned_ = nullptr;
+  }
+  void SetUp() override {
+    ws.data.sites.resize(1);
+    ws.data.sites[0].name = "site.com";
+    ws.data.siteOrder = {0};
+    testing::WriteAll(dir.file("access.log"), "line\n");
+    seams.remoteList = &remote;
+    seams.startDownload = [this](bool only) { downloads.push_back(only); };
+    seams.ftpDisconnect = [this] { ++disconnects; };
+  }
+
+  util::ScopedLanguage lang_{1};
+  testing::TempDir dir;
+  testing::ScriptedUi ui;
+  core::Workspace ws{ui, {}};
+  std::vector<store::TLogFile2> remote;
+  LogFilesSeams seams;
+  std::vector<bool> downloads;
+  int disconnects = 0;
+
+  static inline int argc_ = 1;
+  static inline char name_[16] = "app_tests";
+  static inline char* argv_[2] = {name_, nullptr};
+  static inline QApplication* owned_ = nullptr;
+};
+
+TEST_F(LogFilesWindowTest, AddingTheSameFileTwiceAddsItOnceAndAPressToggles) {
+  TLogU window(ws, 0, seams);
+  window.chooseFiles = [this] { return QStringList{QString::fromStdString(dir.file("access.log"))}; };
+  window.show();
+  QApplication::processEvents();
+  EXPECT_EQ(window.windowTitle(), "Log Files");
+  EXPECT_EQ(window.findChild<QPushButton*>("MainButton")->text(), "Ok");
+  EXPECT_FALSE(window.findChild<QPushButton*>("Cancel")->isVisible());
+  window.AddFiles();
+  window.AddFiles();
+  ASSERT_EQ(ws.data.sites[0].logFiles.size(), 1u);
+  EXPECT_TRUE(window.findChild<QCheckBox*>("ProcessLogs")->isChecked());
+
+  // A press on the row's mark on the real surface.
+  const views::TViewMode& m = window.engine().modes[views::kModeLogFiles];
+  const QPointF at(m.columns[3].left + 8, views::kRowHeight + 5);
+  QMouseEvent press(QEvent::MouseButtonPress, at, window.surface()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(window.surface(), &press);
+  EXPECT_EQ(ws.data.sites[0].logFiles[0].active, 0);
+  EXPECT_EQ(window.engine().page.rows[1].cells[3].icon, views::kIconUnchecked);
+
+  window.findChild<QPushButton*>("MainButton")->click();
+  EXPECT_EQ(window.closeAction(), logs::LogFilesClose::kProcess);
+  EXPECT_FALSE(window.findChild<QCheckBox*>("ProcessLogs")->isChecked());  // cleared afterwards
+}
+
+TEST_F(LogFilesWindowTest, RemoteListOpensFirstAndItsButtonsDownloadOrDisconnect) {
+  remote.resize(2);
+  remote[0].path = "access.log.1.gz";
+  remote[0].active = 1;
+  remote[1].path = "access.log.2.gz";
+  for (bool ok : {true, false}) {
+    TLogU window(ws, 0, seams);
+    QTimer::singleShot(0, [&window, ok] {
+      EXPECT_EQ(window.list(), logs::kRemoteList);
+      EXPECT_EQ(window.windowTitle(), "FTP");
+      EXPECT_EQ(window.findChild<QPushButton*>("MainButton")->text(), "Download and process");
+      EXPECT_TRUE(window.findChild<QPushButton*>("Cancel")->isVisible());
+      window.findChild<QPushButton*>(ok ? "MainButton" : "Cancel")->click();
+    });
+    window.Run();
+  }
+  EXPECT_EQ(downloads, std::vector<bool>{true});  // downloadOnly
+  EXPECT_EQ(disconnects, 1);
+}
+
+}  // namespace
+}  // namespace vondrel::app
