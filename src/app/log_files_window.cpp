@@ -13,7 +13,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include "app/dialog_text.h"
+#include "app/dialog_parts.h"
 #include "app/form_placement.h"
 #include "app/interval_dialog.h"
 #include "app/list_surface.h"

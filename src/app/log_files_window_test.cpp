@@ -16,15 +16,9 @@
 namespace vondrel::app {
 namespace {
 
+// The QApplication comes from the test program's global environment.
 class LogFilesWindowTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   void SetUp() override {
     ws.data.sites.resize(1);
     ws.data.sites[0].name = "site.com";
@@ -43,11 +37,6 @@ class LogFilesWindowTest : public ::testing::Test {
   LogFilesSeams seams;
   std::vector<bool> downloads;
   int disconnects = 0;
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
 TEST_F(LogFilesWindowTest, AddingTheSameFileTwiceAddsItOnceAndAPressToggles) {

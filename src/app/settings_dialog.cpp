@@ -21,7 +21,7 @@
 
 #include <climits>
 
-#include "app/dialog_text.h"
+#include "app/dialog_parts.h"
 #include "app/form_placement.h"
 #include "app/list_surface.h"
 #include "core/file_ops.h"
@@ -68,16 +68,7 @@ TSettings::TSettings(core::Workspace& ws, QWidget* parent) : QDialog(parent), ws
   tabs_->addTab(PathTab(), Choose("Пути", "Path"));
   tabs_->addTab(SettingsTab(), Choose("Установки", "Settings"));
   top->addWidget(tabs_);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Named(new QPushButton("Ok"), "Ok");
-  auto* cancel = Named(new QPushButton(Choose("Отмена", "Cancel")), "Cancel");
-  ok->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddOkCancel(this, top, Choose("Отмена", "Cancel"));
 }
 
 // --- Hosting ---------------------------------------------------------------

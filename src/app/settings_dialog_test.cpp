@@ -16,15 +16,9 @@
 namespace vondrel::app {
 namespace {
 
+// The QApplication comes from the test program's global environment.
 class SettingsDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   void SetUp() override {
     ws.data.hostingProfiles = {core::NewHostingTemplate()};
     ws.data.hostingProfiles[0].name = "main";
@@ -49,11 +43,6 @@ class SettingsDialogTest : public ::testing::Test {
   util::ScopedLanguage lang_{1};
   testing::ScriptedUi ui;
   core::Workspace ws{ui, {}};
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
 void AddProfileAndUntickPercentage(TSettings& d) {

@@ -35,6 +35,13 @@ SiteCommands::SiteCommands(TForm1& form) : QObject(&form), form_(form) {
   ws.hooks.styleForms = [this, styleForms] {
     if (styleForms) styleForms();
     UpdateAccount();
+    // Step 2 rebuilds the log-file window instead of the view while it shows;
+    // taken here so that it wraps whatever view refresh the window set up.
+    core::Workspace& w = form_.workspace();
+    auto refreshView = w.hooks.refreshView;
+    w.hooks.refreshView = [this, refreshView] {
+      if (!RefreshLogWindow() && refreshView) refreshView();
+    };
   };
   form_.engine().sitePressed = [this](int entry) {
     const views::THeadData& strip = form_.engine().siteStrip;
@@ -48,6 +55,11 @@ SiteCommands::SiteCommands(TForm1& form) : QObject(&form), form_(form) {
   logFiles.readLogData = [this] { form_.logRuns().N56Click(); };
   logFiles.processLogs = [this] { form_.logRuns().N27Click(); };
   if (auto* list = form_.findChild<ListSurface*>("ListSurface")) list->installEventFilter(this);
+  if (auto* shown = form_.findChild<QAction*>("N63"))
+    connect(shown, &QAction::toggled, this, [this](bool on) {
+      form_.engine().siteStripShown = on;
+      UpdateAccount();
+    });
 }
 
 bool SiteCommands::eventFilter(QObject* watched, QEvent* event) {

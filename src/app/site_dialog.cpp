@@ -10,7 +10,7 @@
 #include <QVBoxLayout>
 
 #include "app/form_placement.h"
-#include "app/dialog_text.h"
+#include "app/dialog_parts.h"
 #include "logs/site_ops.h"
 #include "util/lang.h"
 
@@ -62,14 +62,7 @@ TAddAccount::TAddAccount(const store::ProgramData& data, int site, QWidget* pare
   grid->setColumnMinimumWidth(1, 320);
   top->addLayout(grid);
 
-  auto* buttons = new QHBoxLayout;
-  ok_ = Named(new QPushButton("Ok"), "Ok");
-  auto* cancel = Named(new QPushButton(Choose("Отмена", "Cancel")), "Cancel");
-  ok_->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(ok_);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
+  ok_ = AddOkCancel(this, top, Choose("Отмена", "Cancel"));
 
   const logs::SiteForm f = logs::LoadSiteForm(data, site_);
   for (const std::string& host : logs::HostNames(data)) hosting_->addItem(ToQt(host));
@@ -90,8 +83,6 @@ TAddAccount::TAddAccount(const store::ProgramData& data, int site, QWidget* pare
   });
   connect(ownFilesOn_, &QCheckBox::toggled, this, &TAddAccount::CheckBoxClick);
   connect(ownUrlOn_, &QCheckBox::toggled, this, &TAddAccount::CheckBoxClick);
-  connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   Edit1Change();
   CheckBoxClick();
 }

@@ -27,22 +27,11 @@ store::ProgramData Sites() {
   return d;
 }
 
+// The QApplication comes from the test program's global environment.
 class SiteDialogsTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   util::ScopedLanguage lang_{1};
   store::ProgramData data = Sites();
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
 TEST_F(SiteDialogsTest, NameCheckEnablesOkAndEnterStoresTheSite) {

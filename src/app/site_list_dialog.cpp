@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/dialog_text.h"
+#include "app/dialog_parts.h"
 #include "app/form_placement.h"
 #include "logs/site_edit.h"
 
@@ -27,16 +27,7 @@ TAccountU::TAccountU(const store::ProgramData& data, int currentSite, QWidget* p
   list_ = Named(new QListWidget, "SiteList");
   list_->viewport()->installEventFilter(this);
   top->addWidget(list_);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = Named(new QPushButton("Ok"), "Ok");
-  auto* cancel = Named(new QPushButton(ToQt(RU("Отмена"))), "Cancel");
-  ok->setDefault(true);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  top->addLayout(buttons);
-  connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  AddOkCancel(this, top, ToQt(RU("Отмена")));
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   const auto at = std::find(order_.begin(), order_.end(), currentSite);
   Fill(at == order_.end() ? -1 : static_cast<int>(at - order_.begin()));
