@@ -34,6 +34,9 @@ class SiteCommands : public QObject {
   // Timer step 2: rebuilds the log-file window's list when it is showing;
   // false when it is not.
   bool RefreshLogWindow();
+  // The log-file window while it shows, else null (a finished listing
+  // switches it to the remote list: ShowList(logs::kRemoteList)).
+  TLogU* logWindow() const { return logWindow_ && logWindow_->isVisible() ? logWindow_.data() : nullptr; }
 
   // What the log-file window needs from the download (set by its owner).
   LogFilesSeams logFiles;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "core/file_ops.h"
 #include "logs/insert_ha.h"
 #include "util/cp1251.h"
@@ -61,7 +63,9 @@ bool SettingsModel::RenameProfile(int index, const std::string& name) {
 }
 
 void SettingsModel::DeleteProfile(int index) {
-  if (index >= 0 && static_cast<size_t>(index) < hostingProfiles.size()) hostingProfiles[index].inUse = 0;
+  if (index < 0 || static_cast<size_t>(index) >= hostingProfiles.size()) return;
+  hostingProfiles[index].inUse = 0;
+  deletedProfiles.push_back(index);
 }
 
 std::vector<int> SettingsModel::ProfilesInUse() const {
@@ -102,6 +106,14 @@ SettingsTaken TakeOverSettings(Workspace& ws, const SettingsModel& m) {
                           ? m.mainMailAccount
                           : -1;
   d.hostingProfiles = m.hostingProfiles;
+  // A slot freed here may already hold a new profile; the site must not
+  // silently download with someone else's login.
+  for (store::TAccounts& s : d.sites) {
+    const int32_t h = s.hostingIndex;
+    const bool gone = h < 0 || static_cast<size_t>(h) >= d.hostingProfiles.size() || !d.hostingProfiles[h].inUse ||
+                      std::find(m.deletedProfiles.begin(), m.deletedProfiles.end(), h) != m.deletedProfiles.end();
+    if (gone) s.hostingIndex = -1;
+  }
   d.companies = m.companies;
   d.settings = m.settings;
   d.colours = m.colours;

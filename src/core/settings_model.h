@@ -28,6 +28,9 @@ struct SettingsModel {
   std::array<std::string, store::kFolderCount> folders;
   std::array<int32_t, store::kColourCount> colours;
   std::vector<store::TSC> states;  // the first colour list
+  // Profiles deleted in this session: their sites lose them even when a new
+  // profile takes the slot.
+  std::vector<int> deletedProfiles;
 
   // A new hosting profile named `name`: a copy of the template, or of
   // profile `basedOn` (>= 0) without its user and password. It takes the
@@ -61,7 +64,7 @@ struct SettingsTaken {
 };
 
 // Button2Click: takes every copy over (the main mail account becomes -1 when
-// it no longer exists), rebuilds the hosting names, creates or checks the
+// it no longer exists; a site whose profile was deleted gets none), creates or checks the
 // changed folders through ws.SetDirectory. A changed databases folder is
 // written to the registry, the message "Paths were changed.\rVondrel will be
 // closed." is shown and the program closes without saving (startAborted).

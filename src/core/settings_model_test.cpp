@@ -78,6 +78,23 @@ TEST_F(SettingsModelTest, NewProfilesFromTheTemplateOrACopyWithoutCredentials) {
   EXPECT_EQ(m.ProfilesInUse(), (std::vector<int>{0, 1}));
 }
 
+TEST_F(SettingsModelTest, SiteLosesADeletedProfileEvenWhenANewOneTakesItsSlot) {
+  ws->data.sites.resize(2);
+  ws->data.sites[0].name = "a.com";
+  ws->data.sites[0].hostingIndex = 0;
+  ws->data.sites[1].name = "b.com";
+  ws->data.sites[1].hostingIndex = 1;
+  ws->data.hostingProfiles.push_back(NewHostingTemplate());
+  ws->data.hostingProfiles[1].name = "kept";
+  SettingsModel m(ws->data);
+  m.DeleteProfile(0);
+  EXPECT_EQ(m.AddProfile("newcomer"), 0);
+  TakeOverSettings(*ws, m);
+  EXPECT_EQ(ws->data.hostingProfiles[0].name, "newcomer");
+  EXPECT_EQ(ws->data.sites[0].hostingIndex, -1);
+  EXPECT_EQ(ws->data.sites[1].hostingIndex, 1);
+}
+
 TEST_F(SettingsModelTest, ResultHintSubstitutesTheProfileAndSite) {
   store::TAccounts site;
   site.name = "shop.com";
