@@ -45,7 +45,6 @@ void LogFilesView::Produce(int, views::TViewMode& view, views::ViewPage& page) {
       mark.icon = f.active ? views::kIconChecked : views::kIconUnchecked;
     mark.clickKind = 7;
     mark.recordLink = i;
-    mark.hint = " ";
     const bool stale = list == kBasesList ? !f.seen : (list == kLogsList && f.fileSize == 0);
     if (stale)
       for (int col = 0; col < 4; ++col) row->cells[col].backColour = kColourStale;
