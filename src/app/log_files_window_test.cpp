@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTimer>
@@ -64,6 +66,29 @@ TEST_F(LogFilesWindowTest, AddingTheSameFileTwiceAddsItOnceAndAPressToggles) {
   window.findChild<QPushButton*>("MainButton")->click();
   EXPECT_EQ(window.closeAction(), logs::LogFilesClose::kProcess);
   EXPECT_FALSE(window.findChild<QCheckBox*>("ProcessLogs")->isChecked());  // cleared afterwards
+}
+
+TEST_F(LogFilesWindowTest, DeleteKeyDropsTheLinkToTheMarkedFile) {
+  testing::WriteAll(dir.file("other.log"), "line\n");
+  TLogU window(ws, 0, seams);
+  window.chooseFiles = [this] {
+    return QStringList{QString::fromStdString(dir.file("access.log")), QString::fromStdString(dir.file("other.log"))};
+  };
+  window.show();
+  window.AddFiles();
+  ASSERT_EQ(ws.data.sites[0].logFiles.size(), 2u);
+  const std::string second = ws.data.sites[0].logFiles[1].path;
+  const QPointF at(40, 2 * views::kRowHeight + 5);  // the path of item 2
+  QMouseEvent press(QEvent::MouseButtonPress, at, window.surface()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(window.surface(), &press);
+  ui.Answer(util::Answer::Yes);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(window.surface(), &del);
+  EXPECT_EQ(ui.shown, std::vector<std::string>{"YN: Delete link to Log file?"});
+  ASSERT_EQ(ws.data.sites[0].logFiles.size(), 1u);
+  EXPECT_NE(ws.data.sites[0].logFiles[0].path, second);
+  EXPECT_TRUE(QFile::exists(QString::fromStdString(second)));  // only the link went
 }
 
 TEST_F(LogFilesWindowTest, RemoteListOpensFirstAndItsButtonsDownloadOrDisconnect) {

@@ -47,7 +47,7 @@ void LogFilesView::Produce(int, views::TViewMode& view, views::ViewPage& page) {
     mark.recordLink = i;
     const bool stale = list == kBasesList ? !f.seen : (list == kLogsList && f.fileSize == 0);
     if (stale)
-      for (int col = 0; col < 4; ++col) row->cells[col].backColour = kColourStale;
+      for (int col = 0; col < 3; ++col) row->cells[col].textColour = kColourStale;
   }
 }
 

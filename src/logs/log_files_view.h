@@ -15,8 +15,9 @@ namespace vondrel::logs {
 // The window's lists, numbered as views::LogFileList (the generic delete).
 enum LogFilesList : int { kBasesList = 0, kLogsList = 1, kRemoteList = 2 };
 
-// Background of month files not seen by the last re-read and empty log files.
-constexpr int32_t kColourStale = 255 | (222 << 8) | (222 << 16);
+// Text colour of month files not seen by the last re-read and of empty log
+// files (a background would leave the empty size cell out).
+constexpr int32_t kColourStale = 190 | (0 << 8) | (0 << 16);
 
 class LogFilesView : public views::ViewProducer {
  public:

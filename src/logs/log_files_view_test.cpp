@@ -87,11 +87,11 @@ TEST_F(LogFilesListTest, MonthListShowsLocksStaleEntriesAndTheMonth) {
   EXPECT_EQ(first.cells[0].text, "1. /log/site.com/2009March.dat");
   EXPECT_EQ(first.cells[2].text, "2009 March");
   EXPECT_EQ(first.cells[3].icon, views::kIconLockClosed);
-  EXPECT_EQ(first.cells[0].backColour, 0);
+  EXPECT_EQ(first.cells[0].textColour, 0);
   const views::TDataS& second = engine.page.rows[2];
   EXPECT_EQ(second.cells[1].text, "");  // size 0 shows none
   EXPECT_EQ(second.cells[3].icon, views::kIconLockOpen);
-  EXPECT_EQ(second.cells[0].backColour, kColourStale);  // not seen by the last re-read
+  EXPECT_EQ(second.cells[0].textColour, kColourStale);  // not seen by the last re-read
 
   view.SetAllBases(true);
   EXPECT_TRUE(site().logBases[0].active && site().logBases[1].active);
