@@ -66,7 +66,7 @@ TLogU::TLogU(core::Workspace& ws, int site, LogFilesSeams& seams, QWidget* paren
           [this] { ShowList(logs::kLogsList); });
   command("ShowRemote", "FTP", "FTP", [this] { ShowList(logs::kRemoteList); });
   actions->addSeparator();
-  command("AddLogFile", ToQt(RU("Добавить Лог файл")), Choose("Добавить", "Add"), [this] { AddFiles(); });
+  command("AddLogFile", ToQt(RU("Добавить Лог файл")), ToQt(RU("Добавить")), [this] { AddFiles(); });
   command("LockAll", ToQt(RU("Заблокировать все базы")), QString(), [this] { LockAll(true); });
   command("UnlockAll", ToQt(RU("Снять блокировку со Всех Баз")), QString(), [this] { LockAll(false); });
   actions->addSeparator();
