@@ -125,6 +125,24 @@ void ListSurface::DrawIcon(int x, int y, int iconId) {
     tri.lineTo(x + 8, y + (up ? 5 : 11));
     tri.closeSubpath();
     p.fillPath(tri, QColor(90, 90, 110));
+  } else if (iconId == views::kIconChecked || iconId == views::kIconUnchecked) {
+    p.setPen(QColor(110, 110, 130));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(x + 2.5, y + 2.5, 11, 11));
+    if (iconId == views::kIconChecked) {
+      p.setPen(QPen(QColor(20, 120, 20), 2));
+      p.drawPolyline(QPolygonF({QPointF(x + 4.5, y + 8), QPointF(x + 7, y + 11), QPointF(x + 12, y + 5)}));
+    }
+  } else if (iconId == views::kIconLockClosed || iconId == views::kIconLockOpen) {
+    const bool closed = iconId == views::kIconLockClosed;
+    p.setPen(QPen(QColor(90, 90, 110), 1.5));
+    p.setBrush(Qt::NoBrush);
+    // The shackle: closed into the body, or lifted to the left.
+    p.drawArc(QRectF(x + (closed ? 5 : 2), y + 2, 6, 8), 0, 180 * 16);
+    if (closed) p.drawLine(QPointF(x + 11, y + 6), QPointF(x + 11, y + 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(closed ? QColor(200, 150, 40) : QColor(170, 170, 170));
+    p.drawRect(QRectF(x + 3.5, y + 8, 9, 6));
   } else {
     // Images of the producers' own numbers: a tinted disc, stable per number.
     const int hue = (iconId * 47) % 360;

@@ -37,6 +37,7 @@
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/search_panel.h"
+#include "app/site_commands.h"
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
@@ -119,6 +120,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   // Column widths and list heights come with the Data file.
   ws_.dataLoadHooks.layoutRead = [this](int mode, const store::TModeLayout& l) { engine_.ReadLayout(mode, l); };
   WireListSurface();
+  sites_ = new SiteCommands(*this);
   qApp->installEventFilter(this);
 }
 

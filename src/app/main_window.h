@@ -27,6 +27,7 @@ namespace vondrel::app {
 class ListSurface;
 class QtUi;
 class SearchPanel;
+class SiteCommands;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -48,9 +49,12 @@ class TForm1 : public QMainWindow {
   views::ListInteraction& rowInteraction() { return rows_; }
   SearchPanel& searchPanel() { return *searchPanel_; }
   LogRuns& logRuns() { return logRuns_; }
+  SiteCommands& sites() { return *sites_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
+  // Styles the tool bar from the settings.
+  void SetToolBar();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -62,7 +66,6 @@ class TForm1 : public QMainWindow {
   void ApplyCaptions();
   void ApplyVisibility();
   void ApplyPanels();
-  void SetToolBar();
   void ApplyMainPlacement();
   void FormKeyDown(QObject* watched, QKeyEvent* event);
   void WireListSurface();
@@ -78,6 +81,7 @@ class TForm1 : public QMainWindow {
 
   core::Workspace ws_;
   LogRuns logRuns_{ws_};
+  SiteCommands* sites_ = nullptr;  // sites, log-file window, settings
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
   QtUi& ui_;

@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
+#include "logs/site_edit.h"
 #include "logs/site_ops.h"
 #include "util/cp1251.h"
 
@@ -35,10 +36,8 @@ int List(const Command& c, util::Ui& ui) {
   if (c.args.size() != 1) return UsageError("site list takes no arguments", kUsage);
   core::HeadlessData h(ui);
   if (!OpenData(h, c, false)) return kFailed;
-  for (int32_t i : h.data.siteOrder) {
-    if (i < 0 || static_cast<size_t>(i) >= h.data.sites.size()) continue;
+  for (int32_t i : logs::SitesInOrder(h.data)) {
     const store::TAccounts& s = h.data.sites[static_cast<size_t>(i)];
-    if (s.name.empty()) continue;
     std::printf("%s\t%zu log files\t%zu month files\n", util::Cp1251ToUtf8(s.name).c_str(), s.logFiles.size(),
                 s.logBases.size());
   }

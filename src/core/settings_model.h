@@ -1,0 +1,73 @@
+// The settings dialog without its window: copies of every list it edits,
+// the hosting-profile operations, the result hint of the template fields,
+// and the taking over of the copies on "Ok". Cancel is dropping the model.
+// Texts are cp1251, folder paths native bytes. Interface thread.
+#pragma once
+#include <array>
+#include <string>
+#include <vector>
+
+#include "core/workspace.h"
+#include "store/data_file.h"
+
+namespace vondrel::core {
+
+// The folders the "Path" tab edits, by folder index.
+constexpr std::array<int, 5> kSettingsFolders = {dataFolder, logFolder, clientFoldersRoot, backupFolder,
+                                                 tempFolder};
+
+struct SettingsModel {
+  // UpdateSettings: copies of the live tables.
+  explicit SettingsModel(const store::ProgramData& live);
+
+  std::vector<store::TDownloads> hostingProfiles;
+  std::vector<store::TDownloads> mailAccounts;
+  int32_t mainMailAccount = -1;
+  std::vector<store::TCompanys> companies;
+  std::array<store::TSetting, store::kSettingsCount> settings;
+  std::array<std::string, store::kFolderCount> folders;
+  std::array<int32_t, store::kColourCount> colours;
+  std::vector<store::TSC> states;  // the first colour list
+  // Profiles deleted in this session: their sites lose them even when a new
+  // profile takes the slot.
+  std::vector<int> deletedProfiles;
+
+  // A new hosting profile named `name`: a copy of the template, or of
+  // profile `basedOn` (>= 0) without its user and password. It takes the
+  // first free slot. -1 when the name is empty or already used.
+  int AddProfile(const std::string& name, int basedOn = -1);
+  // False when the name is empty or another profile in use has it.
+  bool RenameProfile(int index, const std::string& name);
+  // The profile is marked not in use; its slot stays.
+  void DeleteProfile(int index);
+  // Indexes of the profiles in use, in table order.
+  std::vector<int> ProfilesInUse() const;
+  bool NameTaken(const std::string& name, int except) const;
+};
+
+// The template of a new profile.
+store::TDownloads NewHostingTemplate();
+
+// The hint under "Directory:", "Files:" and "URL:": "Result: " + the text
+// after substitution for `profile` and `site` (either may be null), then the
+// legend of the keys, one per line ("\n").
+std::string ResultHint(const std::string& text, const store::TDownloads* profile, const store::TAccounts* site);
+
+// "Создать на основе выделенного?" / "Use current data?"; "Delete <name> ?".
+std::string UseCurrentDataQuestion();
+std::string DeleteEntryQuestion(const std::string& name);
+
+// What "Ok" changed that the window must follow.
+struct SettingsTaken {
+  bool toolBarChanged = false;  // tool-bar options or the menu colour
+  bool closing = false;         // the databases folder changed: the program closes unsaved
+};
+
+// Button2Click: takes every copy over (the main mail account becomes -1 when
+// it no longer exists; a site whose profile was deleted gets none), creates or checks the
+// changed folders through ws.SetDirectory. A changed databases folder is
+// written to the registry, the message "Paths were changed.\rVondrel will be
+// closed." is shown and the program closes without saving (startAborted).
+SettingsTaken TakeOverSettings(Workspace& ws, const SettingsModel& m);
+
+}  // namespace vondrel::core
