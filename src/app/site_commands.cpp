@@ -54,6 +54,18 @@ SiteCommands::SiteCommands(TForm1& form) : QObject(&form), form_(form) {
   };
   logFiles.readLogData = [this] { form_.logRuns().N56Click(); };
   logFiles.processLogs = [this] { form_.logRuns().N27Click(); };
+  // The download and the log-file window hand the remote list to each other.
+  LogRuns& runs = form_.logRuns();
+  logFiles.remoteList = &runs.remoteList();
+  logFiles.startDownload = [this](bool downloadOnly) { form_.logRuns().N23Click(downloadOnly); };
+  logFiles.ftpDisconnect = [this] { form_.logRuns().FTPDisconnect(); };
+  runs.openHostingSettings = [this] { Settings1Click(0); };
+  runs.remoteListTaken = [this] {
+    TLogU* window = logWindow();
+    if (!window) return false;
+    window->ShowList(logs::kRemoteList);
+    return true;
+  };
   if (auto* list = form_.findChild<ListSurface*>("ListSurface")) list->installEventFilter(this);
   if (auto* shown = form_.findChild<QAction*>("N63"))
     connect(shown, &QAction::toggled, this, [this](bool on) {
