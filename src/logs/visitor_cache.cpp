@@ -107,10 +107,12 @@ bool VisitorCache::ReadInto(CachedVisitor& slot, int32_t number, int depth) {
     if (!ok) return false;
   }
   ++reads_;
+  // A damaged index must not place a visitor outside its file's rows.
+  const bool rowOk = row >= 0 && row < d.rows;
+  if (!rowOk) row = std::clamp(row, 0, std::max(d.rows - 1, 0));
   v.firstRow = row;
   slot.firstRow = int64_t{d.firstRow} + row;
-  // A damaged index must not give a visitor no rows or rows beyond the file.
-  slot.rows = nextRow > row && nextRow <= d.rows ? nextRow - row : 1;
+  slot.rows = rowOk && nextRow > row && nextRow <= d.rows ? nextRow - row : 1;
   slot.client = -1;
   slot.cookieMatch = false;
   slot.note = -1;
