@@ -90,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cache.started = true;
   const int32_t visitors = db.totalVisitors < 500 ? static_cast<int32_t>(db.totalVisitors) : 500;
   for (int32_t i = -1; i <= visitors; ++i)
-    for (int flags : {kLoadAddress, kLoadLinks, kLoadTimes, 0}) cache.LoadIP(i, flags);
+    for (int flags : {int{kLoadAddress}, int{kLoadLinks}, int{kLoadTimes}, 0}) cache.LoadIP(i, flags);
   const int64_t rows = db.totalRows < 500 ? db.totalRows : 500;
   for (int64_t r = -1; r <= rows; ++r) cache.VisitorOfRow(r);
   cache.Clear();

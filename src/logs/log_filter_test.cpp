@@ -7,6 +7,7 @@
 #include <functional>
 #include <set>
 
+#include "logs/classify_tables.h"
 #include "logs/classify_visitor.h"
 #include "logs/ip_address.h"
 #include "logs/log_generator.h"
@@ -69,6 +70,13 @@ class GeneratedMonth : public ::testing::Test {
     for (size_t i = 0; i < all_->size(); ++i)
       if (pred((*all_)[i])) out.push_back(static_cast<int32_t>(i));
     return out;
+  }
+  // The run of `r` lists exactly the visitors `pred` picks, and some.
+  void ExpectFilter(const LogFilterRequest& r, const std::function<bool(const TVisitor&)>& pred,
+                    const std::string& what) {
+    const std::vector<int32_t> want = Expected(pred);
+    EXPECT_FALSE(want.empty()) << what;
+    EXPECT_EQ(Numbers(Run(r)), want) << what;
   }
   static store::TUsers Client(std::vector<int32_t> ips, std::vector<std::string> cookies = {}) {
     store::TUsers u;
@@ -175,9 +183,7 @@ TEST_F(GeneratedMonth, SearchForm) {
   for (const auto& c : cases) {
     LogFilterRequest r;
     r.query = c.q;
-    const std::vector<int32_t> want = Expected(c.pred);
-    EXPECT_FALSE(want.empty()) << c.q.text;
-    EXPECT_EQ(Numbers(Run(r)), want) << c.q.text;
+    ExpectFilter(r, c.pred, c.q.text);
   }
 }
 
@@ -186,6 +192,19 @@ TEST_F(GeneratedMonth, ReportRowDrillDown) {
   ASSERT_FALSE(a.userAgents.empty());
   ASSERT_FALSE(a.requests.empty());
   const double day = std::floor(a.firstTime);
+  const double month = day - util::DecodeDateTime(day).day + 1;
+  // A visitor that came from a search engine.
+  const auto searched = std::find_if(all_->begin(), all_->end(), [](const TVisitor& v) {
+    return std::any_of(v.refererSites.begin(), v.refererSites.end(),
+                       [](const TRefererSite& s) { return s.engine >= 0 && !s.phrase.empty(); });
+  });
+  ASSERT_NE(searched, all_->end());
+  const TRefererSite& site = *std::find_if(searched->refererSites.begin(), searched->refererSites.end(),
+                                           [](const TRefererSite& s) { return s.engine >= 0 && !s.phrase.empty(); });
+  const std::string engine(SearchEngines()[static_cast<size_t>(site.engine)].name);
+  auto fromSearch = [&](const std::function<bool(const TRefererSite&)>& f) {
+    return [f](const TVisitor& v) { return std::any_of(v.refererSites.begin(), v.refererSites.end(), f); };
+  };
   const struct {
     ReportRowKey key;
     std::function<bool(const TVisitor&)> pred;
@@ -198,18 +217,51 @@ TEST_F(GeneratedMonth, ReportRowDrillDown) {
                             [&](const TVisitorUserAgent& u) { return u.text == a.userAgents[0].text; });
        }},
       // Files, "All", by month: the page path anywhere in the month.
-      {{kReportFiles, 4, kPeriodMonth, day - util::DecodeDateTime(day).day + 1, a.requests[0].pagePath, ""},
+      {{kReportFiles, 4, kPeriodMonth, month, a.requests[0].pagePath, ""},
        [&](const TVisitor& v) {
          return std::any_of(v.requests.begin(), v.requests.end(),
                             [&](const TVisitorRequest& q) { return q.pagePath == a.requests[0].pagePath; });
        }},
+      // Search Engines, "Phrases by Engines" and "Sites and Phrases", by year.
+      {{kReportSearchEngines, 1, kPeriodYear, month, site.phrase, engine},
+       fromSearch([&](const TRefererSite& s) { return s.engine == site.engine && s.phrase == site.phrase; })},
+      {{kReportSearchEngines, 4, kPeriodYear, month, site.host + " (" + site.phrase + ")", ""},
+       fromSearch([&](const TRefererSite& s) { return s.engine >= 0 && s.host == site.host && s.phrase == site.phrase; })},
+      {{kReportSearchEngines, 6, kPeriodYear, month, engine, ""},
+       fromSearch([&](const TRefererSite& s) { return s.engine == site.engine; })},
   };
   for (const auto& c : cases) {
     LogFilterRequest r;
     r.reportRow = c.key;
-    const std::vector<int32_t> want = Expected(c.pred);
-    EXPECT_FALSE(want.empty()) << c.key.label;
-    EXPECT_EQ(Numbers(Run(r)), want) << c.key.label;
+    ExpectFilter(r, c.pred, c.key.label);
+  }
+}
+
+TEST(ReportRowKey, FromTheHeadingsAboveTheRow) {
+  std::vector<views::TReportData> rows(5);
+  rows[0] = {"March 2015     (3)", -1, 3, 0, 0, -1, 42000};
+  rows[1] = {"Google     (2)", -3};
+  rows[2] = {"red car", 1};
+  rows[3] = {"Yandex", -3};
+  rows[4] = {"blue car", 1};
+  ReportRowKey k;
+  ASSERT_TRUE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 2, k));
+  EXPECT_EQ(k.periodDate, 42000);
+  EXPECT_EQ(k.engine, "Google");
+  EXPECT_EQ(k.label, "red car");
+  ASSERT_TRUE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 4, k));
+  EXPECT_EQ(k.engine, "Yandex");
+  EXPECT_FALSE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 1, k));  // a heading
+  EXPECT_FALSE(ReportRowKeyOf(8, 0, kPeriodMonth, rows, 2, k));                     // Traffic has none
+  const double feb = util::EncodeDate(2016, 2, 1);
+  const struct {
+    int period;
+    double to;
+  } spans[] = {{kPeriodDay, feb + 1}, {kPeriodMonth, util::EncodeDate(2016, 3, 1)}, {kPeriodYear, util::EncodeDate(2017, 2, 1)}};
+  for (const auto& s : spans) {
+    k.periodDate = feb;
+    k.period = s.period;
+    EXPECT_EQ(ReportRowSpan(k).to, s.to) << s.period;
   }
 }
 

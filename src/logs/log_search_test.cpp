@@ -30,16 +30,7 @@ struct LogSearchFixture : ::testing::Test {
       }
       testutil::WriteMonthFile(dir.path(), util::EncodeDate(2015, month, 1), vs);
     }
-    testutil::OpenMonths(dir.path(), db);
-    VisitorCache::Sources s;
-    s.db = &db;
-    cache.SetSources(s);
-    cache.started = true;
-    LogViewSources vs;
-    vs.cache = &cache;
-    vs.db = &db;
-    vs.data = &data;
-    view.SetSources(vs);
+    testutil::OpenCache(dir.path(), db, cache, &view, &data);
     engine.CreateDataSBegin(views::kModeLog);
   }
   static views::SearchQuery Text(const std::string& t) { return {t, 0, 0, 0}; }

@@ -28,16 +28,7 @@ struct LogViewFixture : ::testing::Test {
     engine.SetProducer(kModeLog, &view);
   }
   void Open() {
-    testutil::OpenMonths(dir.path(), db);
-    VisitorCache::Sources s;
-    s.db = &db;
-    cache.SetSources(s);
-    cache.started = true;
-    LogViewSources vs;
-    vs.cache = &cache;
-    vs.db = &db;
-    vs.data = &data;
-    view.SetSources(vs);
+    testutil::OpenCache(dir.path(), db, cache, &view, &data);
     engine.CreateDataSBegin(kModeLog);
   }
   // The page rows of the list part, from the first row after the header.

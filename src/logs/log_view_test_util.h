@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "logs/log_data.h"
+#include "logs/log_view.h"
+#include "logs/visitor_cache.h"
 #include "logs/visitor.h"
 
 namespace vondrel::logs::testutil {
@@ -31,5 +33,8 @@ void WriteMonthFile(const std::string& folder, double month, const std::vector<T
 
 // Reads every month file of folder (all time) into db.
 void OpenMonths(const std::string& folder, LogDatabase& db);
+// OpenMonths, then a started cache over db (and the view's sources, when given).
+void OpenCache(const std::string& folder, LogDatabase& db, VisitorCache& cache, LogView* view = nullptr,
+               const store::ProgramData* data = nullptr);
 
 }  // namespace vondrel::logs::testutil

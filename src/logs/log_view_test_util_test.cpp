@@ -84,4 +84,19 @@ void OpenMonths(const std::string& folder, LogDatabase& db) {
   ReadLogBases(site, folder, db, cancel, ui);
 }
 
+void OpenCache(const std::string& folder, LogDatabase& db, VisitorCache& cache, LogView* view,
+               const store::ProgramData* data) {
+  OpenMonths(folder, db);
+  VisitorCache::Sources s;
+  s.db = &db;
+  cache.SetSources(s);
+  cache.started = true;
+  if (!view) return;
+  LogViewSources vs;
+  vs.cache = &cache;
+  vs.db = &db;
+  vs.data = data;
+  view->SetSources(vs);
+}
+
 }  // namespace vondrel::logs::testutil

@@ -26,13 +26,7 @@ struct VisitorCacheTest : ::testing::Test {
     }
     testutil::WriteMonthFile(dir.path(), month, vs);
   }
-  void Open() {
-    testutil::OpenMonths(dir.path(), db);
-    VisitorCache::Sources s;
-    s.db = &db;
-    cache.SetSources(s);
-    cache.started = true;
-  }
+  void Open() { testutil::OpenCache(dir.path(), db, cache); }
 
   const double month = util::EncodeDate(2015, 3, 1);
   vondrel::testing::TempDir dir;
