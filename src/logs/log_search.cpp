@@ -24,6 +24,20 @@ int LogSearchTarget::FindNext(const views::SearchQuery& query, int tab, int star
         }
       if (found >= 0) break;
     }
+  } else if (tab != 0) {
+    // The filter tab searches its own visitors: items are its entries.
+    const int flags = query.addressParts >= 1 ? kLoadTimes : 0;
+    const std::vector<FilterEntry>& entries = view_.filter();
+    for (size_t i = static_cast<size_t>(std::max(start, 0)); i < entries.size(); ++i)
+      if (cache_.LoadIP(entries[i].visitor, flags) && VisitorMatchesQuery(query, cache_.current().v)) {
+        cache_.Clear();
+        views::TViewMode& m = engine_.modes[views::kModeLog];
+        m.currentItem = static_cast<int32_t>(i) + 1;
+        view_.CursorMoved(m.currentItem);
+        m.scrollTop = entries[i].firstRow;
+        if (engine_.currentMode == views::kModeLog) engine_.SavePosition();
+        return m.currentItem;
+      }
   } else {
     const int flags = query.addressParts >= 1 ? kLoadTimes : 0;
     const int32_t first = std::max(start, 0);

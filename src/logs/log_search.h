@@ -22,7 +22,9 @@ class LogSearchTarget : public views::SearchTarget {
   // and the eleven after it whose first time is at or after value. Returns
   // the visitor's 1-based item number, -1 when none. The visitor cache is
   // emptied afterwards; on the log tab the found visitor becomes the cursor
-  // and the list starts at its first row.
+  // and the list starts at its first row. On the filter tab (tab != 0) the
+  // text is looked for in the filter result's visitors from entry `start`
+  // on, and the found entry becomes the cursor.
   int FindNext(const views::SearchQuery& query, int tab, int start) override;
   // Starts the filter run in its search form through startFilter and
   // returns 0: the run shows its result itself when it ends.

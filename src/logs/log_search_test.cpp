@@ -96,5 +96,17 @@ TEST_F(LogSearchFixture, FilterHandsTheQueryToTheFilterRun) {
   }
 }
 
+TEST_F(LogSearchFixture, FindNextOnTheFilterTabStepsThroughItsEntries) {
+  // The filter holds visitors 6, 7, 16 and 17 (days 7 and 8 of March and April).
+  view.SetFilter({{6, 0}, {7, 1}, {16, 2}, {17, 3}}, 4);
+  const int tab = static_cast<int>(engine.logStrip.entries.size()) - 1;
+  engine.modes[views::kModeLog].currentTab = tab;
+  EXPECT_EQ(target.FindNext(Text("special"), tab, 0), 1);
+  EXPECT_EQ(target.FindNext(Text("special"), tab, 1), 3);
+  EXPECT_EQ(engine.modes[views::kModeLog].currentItem, 3);
+  EXPECT_EQ(engine.modes[views::kModeLog].scrollTop, 2);
+  EXPECT_EQ(target.FindNext(Text("special"), tab, 3), -1);
+}
+
 }  // namespace
 }  // namespace vondrel::logs

@@ -54,6 +54,7 @@ double HitOffset(const TVisitorHit& h) { return (h.hours * 3600.0 + h.minutes * 
 }  // namespace
 
 int LogView::ItemCount(int /*mode*/, int tab) {
+  if (dataBusy && dataBusy()) return 0;  // a worker is replacing the month files
   if (tab != 0) return filterRows_;
   return s_.db ? static_cast<int>(std::min<int64_t>(s_.db->totalRows, INT32_MAX)) : 0;
 }
@@ -61,11 +62,13 @@ int LogView::ItemCount(int /*mode*/, int tab) {
 bool LogView::FilterTab() const { return engine_.modes[views::kModeLog].currentTab != 0; }
 
 int32_t LogView::GetLogVMax() const {
+  if (dataBusy && dataBusy()) return -1;
   if (FilterTab()) return filterRows_ - 1;
   return s_.db ? static_cast<int32_t>(s_.db->totalRows) - 1 : -1;
 }
 
 int32_t LogView::LastItem() const {
+  if (dataBusy && dataBusy()) return 0;
   if (FilterTab()) return static_cast<int32_t>(filter_.size());
   return s_.db ? static_cast<int32_t>(s_.db->totalVisitors) : 0;
 }
@@ -161,6 +164,7 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
         TDataS* r = page.Add(views::kRowDayHeading);
         if (!r) break;
         r->cells[kColIp].text = DayHeadingText(shownTime);
+        r->cells[kColIp].width = engine_.surfaceWidth();  // the date is wider than the address column
         lastDay = day;
       }
       firstShown = false;
