@@ -44,6 +44,7 @@ void LogRuns::N27Click() {
     return;
   }
   Join(createThread_);
+  if (beforeFree) beforeFree();
   logs::FreeLogData(db_);
   createBusy_ = true;
   cancel_ = false;
@@ -69,6 +70,7 @@ void LogRuns::N56Click() {
     return;
   }
   Join(startThread_);
+  if (beforeFree) beforeFree();
   logs::FreeLogData(db_);
   startBusy_ = true;
   cancel_ = false;

@@ -41,6 +41,9 @@ class LogRuns : public QObject {
   // Window work: the caption and enabling the log actions.
   std::function<void(const std::string& caption)> setCaption;
   std::function<void(bool enabled)> enableLogActions;
+  // Runs before the month files are closed for a run: whatever reads them
+  // (the log view's cache, a filter run) lets go of them.
+  std::function<void()> beforeFree;
 
  private:
   void Join(std::thread& t);

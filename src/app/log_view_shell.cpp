@@ -40,6 +40,11 @@ LogViewShell::LogViewShell(core::Workspace& ws, views::ViewEngine& engine, views
     if (e.currentMode == kModeLog) DescribeRow(e, s, row, c);
   };
   RegisterActions();
+  runs_.beforeFree = [this] {
+    filter_.Stop();
+    cache_.Clear();
+    engine_.logReading = true;  // until timer step 2 shows the new data
+  };
 }
 
 LogViewShell::~LogViewShell() { Stop(); }

@@ -168,8 +168,10 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
         lastDay = day;
       }
       firstShown = false;
+      const int32_t item = static_cast<int32_t>(index) + 1;
       if (offset == 0 && (c.client >= 0 || c.note >= 0) && page.used < listEnd) {
         TDataS* r = page.Add(views::kRowVisitorWithNote);
+        r->itemNumber = item;  // a press on the line selects its visitor
         TStringX& cell = r->cells[kColIp];
         cell.left = 0;
         cell.width = engine_.surfaceWidth();
@@ -184,7 +186,6 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
           cell.text = (*s_.notes)[static_cast<size_t>(c.note)].text;
         }
       }
-      const int32_t item = static_cast<int32_t>(index) + 1;
       for (int k = offset; k < c.v.rowCount && page.used < listEnd; ++k)
         FillVisitorRow(*page.Add(views::kRowItem), c, k, k == offset, item);
     }

@@ -161,6 +161,38 @@ TEST_F(LogViewFixture, DetailedLogShowsTheSelectedVisitorsHits) {
   EXPECT_EQ(engine.scrollDetail.max, 1);
 }
 
+TEST_F(LogViewFixture, NoteLineAboveALinkedVisitor) {
+  const double t = util::EncodeDateTime(2015, 3, 1, 10, 0, 0);
+  testutil::WriteMonthFile(dir.path(), util::EncodeDate(2015, 3, 1),
+                           {MakeVisitor({212, 107, 1, 2}, t, {{"GET /a.html HTTP/1.1", 200, 10, "", ""}}),
+                            MakeVisitor({212, 108, 1, 2}, t, {{"GET /a.html HTTP/1.1", 200, 10, "", ""}})});
+  std::vector<store::TNote> notes(1);
+  notes[0].ip = {212, 107, 9, 9};
+  notes[0].parts = 2;
+  notes[0].text = "regular customer";
+  testutil::OpenMonths(dir.path(), db);
+  VisitorCache::Sources s;
+  s.db = &db;
+  s.notes = &notes;
+  cache.SetSources(s);
+  cache.started = true;
+  LogViewSources vs;
+  vs.cache = &cache;
+  vs.db = &db;
+  vs.notes = &notes;
+  vs.data = &data;
+  view.SetSources(vs);
+  engine.CreateDataSBegin(kModeLog);
+  const auto rows = ListRows();
+  ASSERT_GE(rows.size(), 4u);
+  EXPECT_EQ(rows[1]->rowKind, views::kRowVisitorWithNote);
+  EXPECT_EQ(rows[1]->cells[0].text, "regular customer");
+  EXPECT_EQ(rows[1]->rowRecord, 0);
+  EXPECT_EQ(rows[1]->itemNumber, 1);
+  EXPECT_EQ(rows[2]->cells[0].text, "212.107.1.2");
+  EXPECT_EQ(rows[3]->cells[0].text, "212.108.1.2");  // no note: no line above it
+}
+
 // A year of month files: each build reads only the visitors on the page,
 // wherever the list is scrolled.
 TEST_F(LogViewFixture, ScrollingReadsOnlyTheVisibleVisitors) {
