@@ -14,33 +14,23 @@ namespace {
 using testutil::MakeVisitor;
 
 // Three months; in each, visitors at 212.107.x.y and others, one a day.
-struct LogSearchFixture : ::testing::Test {
+struct LogSearchFixture : ::testing::Test, testutil::LogViewHarness {
   LogSearchFixture() {
-    engine.Init(1200, 600);
-    engine.siteStripShown = false;
-    engine.started = true;
-    engine.SetProducer(views::kModeLog, &view);
     for (int month = 3; month <= 5; ++month) {
       std::vector<TVisitor> vs;
       for (int day = 1; day <= 10; ++day) {
-        const std::array<uint8_t, 4> ip = day % 3 == 0 ? std::array<uint8_t, 4>{212, 107, static_cast<uint8_t>(month), static_cast<uint8_t>(day)}
-                                                      : std::array<uint8_t, 4>{212, 108, 1, static_cast<uint8_t>(day)};
+        const auto d = static_cast<uint8_t>(day);
+        const std::array<uint8_t, 4> ip = day % 3 == 0 ? std::array<uint8_t, 4>{212, 107, static_cast<uint8_t>(month), d}
+                                                      : std::array<uint8_t, 4>{212, 108, 1, d};
         vs.push_back(MakeVisitor(ip, util::EncodeDateTime(2015, month, day, 12, 0, 0),
                                  {{day == 7 ? "GET /special.html HTTP/1.1" : "GET /a.html HTTP/1.1", 200, 1000, "", "", 0}}));
       }
       testutil::WriteMonthFile(dir.path(), util::EncodeDate(2015, month, 1), vs);
     }
-    testutil::OpenCache(dir.path(), db, cache, &view, &data);
-    engine.CreateDataSBegin(views::kModeLog);
+    Open();
   }
   static views::SearchQuery Text(const std::string& t) { return {t, 0, 0, 0}; }
 
-  vondrel::testing::TempDir dir;
-  store::ProgramData data;
-  views::ViewEngine engine{data};
-  LogDatabase db;
-  VisitorCache cache;
-  LogView view{engine};
   LogSearchTarget target{engine, view, cache, db};
 };
 

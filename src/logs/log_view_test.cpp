@@ -19,18 +19,7 @@ using views::kModeLog;
 constexpr char kFirefox[] = "Mozilla/5.0 (Windows NT 5.1; rv:52.0) Gecko/20100101 Firefox/52.0";
 constexpr char kGooglebot[] = "Mozilla/5.0 (compatible; Googlebot/2.1; +http://www.google.com/bot.html)";
 
-struct LogViewFixture : ::testing::Test {
-  LogViewFixture() {
-    data.colours = views::DefaultColours();
-    engine.Init(1200, 600);
-    engine.siteStripShown = false;
-    engine.started = true;
-    engine.SetProducer(kModeLog, &view);
-  }
-  void Open() {
-    testutil::OpenCache(dir.path(), db, cache, &view, &data);
-    engine.CreateDataSBegin(kModeLog);
-  }
+struct LogViewFixture : ::testing::Test, testutil::LogViewHarness {
   // The page rows of the list part, from the first row after the header.
   std::vector<const views::TDataS*> ListRows() const {
     std::vector<const views::TDataS*> out;
@@ -39,13 +28,6 @@ struct LogViewFixture : ::testing::Test {
       out.push_back(&engine.page.rows[i]);
     return out;
   }
-
-  vondrel::testing::TempDir dir;
-  store::ProgramData data;
-  views::ViewEngine engine{data};
-  LogDatabase db;
-  VisitorCache cache;
-  LogView view{engine};
 };
 
 TEST(LogViewText, DurationText) {

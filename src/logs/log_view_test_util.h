@@ -9,6 +9,9 @@
 #include "logs/log_data.h"
 #include "logs/log_view.h"
 #include "logs/visitor_cache.h"
+#include "store/data_file.h"
+#include "testing/temp_dir.h"
+#include "views/view_engine.h"
 #include "logs/visitor.h"
 
 namespace vondrel::logs::testutil {
@@ -36,5 +39,20 @@ void OpenMonths(const std::string& folder, LogDatabase& db);
 // OpenMonths, then a started cache over db (and the view's sources, when given).
 void OpenCache(const std::string& folder, LogDatabase& db, VisitorCache& cache, LogView* view = nullptr,
                const store::ProgramData* data = nullptr);
+
+// A log view on an engine without strips over the month files of a
+// temporary folder: write the months into dir, then Open().
+struct LogViewHarness {
+  LogViewHarness();
+  // Opens the months of dir and shows the log view.
+  void Open();
+
+  vondrel::testing::TempDir dir;
+  store::ProgramData data;
+  views::ViewEngine engine{data};
+  LogDatabase db;
+  VisitorCache cache;
+  LogView view{engine};
+};
 
 }  // namespace vondrel::logs::testutil

@@ -8,6 +8,7 @@
 #include "logs/month_file.h"
 #include "testing/temp_dir.h"
 #include "util/ui.h"
+#include "views/colours.h"
 
 namespace vondrel::logs::testutil {
 namespace {
@@ -97,6 +98,19 @@ void OpenCache(const std::string& folder, LogDatabase& db, VisitorCache& cache, 
   vs.db = &db;
   vs.data = data;
   view->SetSources(vs);
+}
+
+LogViewHarness::LogViewHarness() {
+  data.colours = views::DefaultColours();
+  engine.Init(1200, 600);
+  engine.siteStripShown = false;
+  engine.started = true;
+  engine.SetProducer(views::kModeLog, &view);
+}
+
+void LogViewHarness::Open() {
+  OpenCache(dir.path(), db, cache, &view, &data);
+  engine.CreateDataSBegin(views::kModeLog);
 }
 
 }  // namespace vondrel::logs::testutil
