@@ -15,6 +15,7 @@
 #include "logs/log_data.h"
 #include "logs/month_file.h"
 #include "logs/month_writer.h"
+#include "logs/visitor_cache.h"
 #include "util/dates.h"
 #include "util/ui.h"
 
@@ -58,6 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   CheckRecordRoundTrip(bytes, true);
   CheckRecordRoundTrip(bytes, false);
+  for (VisitorPart part : {VisitorPart::kAddress, VisitorPart::kLinks, VisitorPart::kTimes}) {
+    TVisitor head;
+    ReadVisitorHead(bytes, true, part, head);
+  }
   TMonthDays days;
   ReadStatistics(bytes, days, true);
 
@@ -77,6 +82,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ReadLogVisitor(d, -1, v);
     if (FindLogData(db, d.firstVisitor, true) < 0 && d.visitors > 0) std::abort();
   }
+  // The log view's reads: early stops, the index kept per file, rows to visitors.
+  static VisitorCache cache;
+  VisitorCache::Sources sources;
+  sources.db = &db;
+  cache.SetSources(sources);
+  cache.started = true;
+  const int32_t visitors = db.totalVisitors < 500 ? static_cast<int32_t>(db.totalVisitors) : 500;
+  for (int32_t i = -1; i <= visitors; ++i)
+    for (int flags : {int{kLoadAddress}, int{kLoadLinks}, int{kLoadTimes}, 0}) cache.LoadIP(i, flags);
+  const int64_t rows = db.totalRows < 500 ? db.totalRows : 500;
+  for (int64_t r = -1; r <= rows; ++r) cache.VisitorOfRow(r);
+  cache.Clear();
   FreeLogData(db);
 
   // Continue the file as the open month of a run and close it again.

@@ -45,6 +45,7 @@ void LogRuns::N27Click() {
     return;
   }
   Join(createThread_);
+  if (beforeFree) beforeFree();
   logs::FreeLogData(db_);
   createBusy_ = true;
   cancel_ = false;
@@ -71,6 +72,7 @@ void LogRuns::N56Click() {
   }
   Join(startThread_);
   if (!loadBusy_) FTPDisconnect();
+  if (beforeFree) beforeFree();
   logs::FreeLogData(db_);
   startBusy_ = true;
   cancel_ = false;

@@ -46,6 +46,7 @@ class LogRuns : public QObject {
   // True while the log data must not be read by the views.
   bool loading() const { return startBusy_; }
   const logs::LogDatabase& database() const { return db_; }
+  const logs::CountryTable& countries() const { return countries_; }
 
   // Window work: the caption and enabling the log actions.
   std::function<void(const std::string& caption)> setCaption;
@@ -57,6 +58,9 @@ class LogRuns : public QObject {
   // Called on the interface thread after a listing that found files; true
   // when the log-file window took the list over (the run ends there).
   std::function<bool()> remoteListTaken;
+  // Runs before the month files are closed for a run: whatever reads them
+  // (the log view's cache, a filter run) lets go of them.
+  std::function<void()> beforeFree;
 
  private:
   void Join(std::thread& t);

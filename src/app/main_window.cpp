@@ -34,6 +34,7 @@
 #include "app/form_placement.h"
 #include "app/interval_dialog.h"
 #include "app/list_surface.h"
+#include "app/log_view_shell.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/search_panel.h"
@@ -154,6 +155,13 @@ void TForm1::WireListSurface() {
   };
   h.today = [] { return static_cast<int32_t>(std::floor(util::Now())); };
   h.openUrl = [](const std::string& link) { QDesktopServices::openUrl(QUrl(ToQt(link))); };
+
+  logView_ = std::make_unique<LogViewShell>(ws_, engine_, rows_, logRuns_, this);
+  auto refresh = ws_.hooks.refreshView;
+  ws_.hooks.refreshView = [this, refresh] {
+    logView_->Refresh();
+    if (refresh) refresh();
+  };
 }
 
 void TForm1::StartViews() {
@@ -161,6 +169,10 @@ void TForm1::StartViews() {
   engine_.siteStripShown = ws_.panels() & 2;
   engine_.currentSite = ws_.currentSite;
   engine_.started = true;
+  // Without a stored divider the panes were limited by the surface before it
+  // was laid out: fit them to the real surface instead.
+  for (int mode : {views::kModeLog, views::kModeTrafficReports})
+    if (ws_.data.layouts[static_cast<size_t>(mode)].modeValue <= 0) engine_.modes[mode].listRows = views::kPageRows;
   engine_.Resize(list_->width(), list_->height());
   engine_.CreateDataSBegin(ws_.currentViewMode);
 }
@@ -491,6 +503,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     closed_ = true;
     timer1_.stop();
     HideHint();
+    logView_->Stop();
     logRuns_.Stop();  // a worker may still be writing the site's catalogue
     engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());

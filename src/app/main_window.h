@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QTimer>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -25,6 +26,7 @@ class QToolBar;
 namespace vondrel::app {
 
 class ListSurface;
+class LogViewShell;
 class QtUi;
 class SearchPanel;
 class SiteCommands;
@@ -50,6 +52,8 @@ class TForm1 : public QMainWindow {
   SearchPanel& searchPanel() { return *searchPanel_; }
   LogRuns& logRuns() { return logRuns_; }
   SiteCommands& sites() { return *sites_; }
+  // The log view: its producer, search target, filters and notes.
+  LogViewShell& logView() { return *logView_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -84,6 +88,7 @@ class TForm1 : public QMainWindow {
   SiteCommands* sites_ = nullptr;  // sites, log-file window, settings
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
+  std::unique_ptr<LogViewShell> logView_;  // reads logRuns_' data: goes first
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;

@@ -17,6 +17,7 @@
 
 #include "app/list_surface.h"
 #include "app/main_window_fixture_test.h"
+#include "app/log_view_shell.h"
 #include "app/qt_ui.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
@@ -221,6 +222,82 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   EXPECT_EQ(form.logRuns().database().logData.size(), 2u);
   ASSERT_EQ(ws.data.sites[0].logFiles.size(), 1u);
   EXPECT_TRUE(ws.data.sites[0].logFiles[0].path.ends_with("/example.com/access.log"));
+}
+
+// Runs the event loop until done() or 30 seconds passed.
+template <typename Done>
+void WaitFor(Done done) {
+  QElapsedTimer clock;
+  clock.start();
+  while (!done() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// The page row of the first visitor of the log view, -1 when none is shown.
+int FirstVisitorRow(const views::ViewEngine& e) {
+  for (int i = 0; i < e.page.used; ++i)
+    if (e.page.rows[i].itemNumber >= 1) return i;
+  return -1;
+}
+
+TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
+  const std::string log = dir.file("access.log");
+  testing::WriteAll(log,
+                    "10.0.0.1 - - [25/Oct/2015:10:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"Mozilla/5.0\"\n"
+                    "10.0.0.1 - - [25/Oct/2015:10:00:05 +0100] \"GET /a.html HTTP/1.1\" 200 100 \"-\" \"Mozilla/5.0\"\n"
+                    "10.0.0.2 - - [25/Oct/2015:11:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"Mozilla/5.0\"\n"
+                    "10.1.0.3 - - [26/Oct/2015:08:00:00 +0100] \"GET / HTTP/1.1\" 200 512 \"-\" \"Mozilla/5.0\"\n");
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  form.ShowForm();
+  core::Workspace& ws = form.workspace();
+  WaitFor([&] { return ws.pendingCommand != 1; });
+  const int site = logs::AddSite(ws.data, "example.com");
+  ws.currentSite = site;
+  ASSERT_EQ(logs::AddLogFiles(ws.data.sites[static_cast<size_t>(site)], {log}), 1);
+  form.logRuns().N27Click();
+  WaitFor([&] { return !form.logRuns().creating() && !form.logRuns().reading() && ws.pendingCommand != 2; });
+  QApplication::processEvents();
+
+  views::ViewEngine& e = form.engine();
+  ASSERT_EQ(e.currentMode, views::kModeLog);
+  const int row = FirstVisitorRow(e);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(e.page.rows[row].cells[0].text, "10.0.0.1");
+  EXPECT_EQ(e.page.rows[row - 1].rowKind, views::kRowDayHeading);
+
+  // A click on the visitor shows its hits below the list.
+  e.MouseDown(views::MouseButton::Left, {}, 10, row * views::kRowHeight + 5);
+  e.MouseUp(views::MouseButton::Left, {}, 10, row * views::kRowHeight + 5);
+  const int pane = e.modes[views::kModeLog].listRows;
+  ASSERT_GT(e.page.used, pane + 2);
+  EXPECT_EQ(e.page.rows[pane].cells[0].text, "Detailed Log:");
+  EXPECT_EQ(e.page.rows[pane + 1].cells[4].text, "GET / HTTP/1.1");
+  EXPECT_EQ(e.page.rows[pane + 2].cells[4].text, "GET /a.html HTTP/1.1");
+
+  // The right press offers the note and the address filters.
+  views::ListInteraction& rows = form.rowInteraction();
+  rows.hooks.showMenu = [](const views::RowMenu&, int, int) {};
+  e.MouseDown(views::MouseButton::Right, {}, 10, row * views::kRowHeight + 5);
+  e.MouseUp(views::MouseButton::Right, {}, 10, row * views::kRowHeight + 5);
+  std::vector<std::string> captions;
+  for (const views::MenuEntry& m : rows.menu) captions.push_back(m.caption);
+  for (const char* want : {"Add Note", "IP filter 10.0", "IP filter 10.0.0", "IP filter 10.0.0.1", "WHOIS: RIPE"})
+    EXPECT_NE(std::find(captions.begin(), captions.end(), want), captions.end()) << want;
+
+  // "IP filter 10.0" filters the two visitors of 10.0.x.x.
+  const auto it = std::find_if(rows.menu.begin(), rows.menu.end(),
+                               [](const views::MenuEntry& m) { return m.caption == "IP filter 10.0"; });
+  ASSERT_NE(it, rows.menu.end());
+  rows.MenuButtonClick(e, *it);
+  WaitFor([&] { return !form.logView().filterThread().busy() && ws.pendingCommand != 2; });
+  QApplication::processEvents();
+  EXPECT_TRUE(e.logFilterResult);
+  EXPECT_EQ(e.modes[views::kModeLog].currentTab, static_cast<int>(e.logStrip.entries.size()) - 1);
+  ASSERT_EQ(form.logView().view().filter().size(), 2u);
+  int shown = 0;
+  for (int i = 0; i < e.modes[views::kModeLog].listRows; ++i)
+    if (e.page.rows[i].itemNumber >= 1) ++shown;
+  EXPECT_EQ(shown, 2);
   form.close();
 }
 

@@ -188,16 +188,34 @@ void AppendVisitorRecord(std::string& out, const TVisitor& v) {
   }
 }
 
-bool ReadVisitorRecord(std::string_view bytes, bool hasHost, TVisitor& v) {
-  Cursor c{bytes};
+namespace {
+
+// The fields before the lists, up to `part`; the cursor stays after them.
+bool ReadHead(Cursor& c, bool hasHost, VisitorPart part, TVisitor& v) {
   for (uint8_t& b : v.ip) b = c.Get<uint8_t>();
-  v.host.assign(hasHost ? c.GetString() : std::string_view{});
+  const bool hostToo = part != VisitorPart::kAddress || v.ip == std::array<uint8_t, 4>{};
+  v.host.assign(hasHost && hostToo ? c.GetString() : std::string_view{});
+  if (part == VisitorPart::kAddress) return c.ok;
   v.cookie.assign(c.GetString());
+  if (part == VisitorPart::kLinks) return c.ok;
   v.firstTime = c.Get<double>();
   v.durationHours = c.Get<uint8_t>();
   v.durationMinutes = c.Get<uint8_t>();
   v.durationSeconds = c.Get<uint8_t>();
   v.lastTime = v.firstTime;
+  return c.ok;
+}
+
+}  // namespace
+
+bool ReadVisitorHead(std::string_view bytes, bool hasHost, VisitorPart part, TVisitor& v) {
+  Cursor c{bytes};
+  return ReadHead(c, hasHost, part, v);
+}
+
+bool ReadVisitorRecord(std::string_view bytes, bool hasHost, TVisitor& v) {
+  Cursor c{bytes};
+  ReadHead(c, hasHost, VisitorPart::kTimes, v);
   v.counted = false;
   v.pages.clear();
   v.refererSites.clear();

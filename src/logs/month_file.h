@@ -46,6 +46,14 @@ void AppendVisitorRecord(std::string& out, const TVisitor& v);
 // a hit refers to a referer, user agent or request the record lacks.
 bool ReadVisitorRecord(std::string_view bytes, bool hasHost, TVisitor& v);
 
+// How much of a visitor record ReadVisitorHead reads: the address (and the
+// host text when the address is 0.0.0.0), then the cookie, then the first
+// time and the duration.
+enum class VisitorPart { kAddress, kLinks, kTimes };
+// Reads the leading fields of a visitor record up to `part`; the fields
+// after it keep their values. False when the bytes end first.
+bool ReadVisitorHead(std::string_view bytes, bool hasHost, VisitorPart part, TVisitor& v);
+
 // Version of a statistics block by its header: 3, 2, or 0 (no header).
 int StatisticsVersion(std::string_view block);
 // Appends "Version: 3.0        " and days 1..31.
