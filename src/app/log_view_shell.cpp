@@ -29,6 +29,7 @@ LogViewShell::LogViewShell(core::Workspace& ws, views::ViewEngine& engine, views
   search_.startFilter = [this](const logs::LogFilterRequest& r) { StartFilter(r); };
   filter_.finished = [this](logs::LogFilterResult& r) { ShowFilterResult(r); };
   engine_.SetProducer(kModeLog, &view_);
+  ws_.search.Register(kModeLog, &search_);
   SetSources();
 
   rows_.selection.logCursorMoved = [this](views::ViewEngine&, int32_t item) { view_.CursorMoved(item); };
@@ -47,7 +48,10 @@ LogViewShell::LogViewShell(core::Workspace& ws, views::ViewEngine& engine, views
   };
 }
 
-LogViewShell::~LogViewShell() { Stop(); }
+LogViewShell::~LogViewShell() {
+  Stop();
+  ws_.search.Register(kModeLog, nullptr);
+}
 
 void LogViewShell::Stop() { filter_.Stop(); }
 
