@@ -36,6 +36,7 @@ class LogRuns : public QObject {
   // True while the log data must not be read by the views.
   bool loading() const { return startBusy_; }
   const logs::LogDatabase& database() const { return db_; }
+  const logs::CountryTable& countries() const { return countries_; }
 
   // Window work: the caption and enabling the log actions.
   std::function<void(const std::string& caption)> setCaption;

@@ -36,6 +36,7 @@
 #include "app/list_surface.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
+#include "app/report_wiring.h"
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
@@ -132,6 +133,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   // Column widths and list heights come with the Data file.
   ws_.dataLoadHooks.layoutRead = [this](int mode, const store::TModeLayout& l) { engine_.ReadLayout(mode, l); };
   WireListSurface();
+  reports_ = std::make_unique<ReportWiring>(*this);
   qApp->installEventFilter(this);
 }
 

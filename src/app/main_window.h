@@ -5,6 +5,7 @@
 #pragma once
 #include <QMainWindow>
 #include <QTimer>
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,7 @@ namespace vondrel::app {
 
 class ListSurface;
 class QtUi;
+class ReportWiring;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -46,6 +48,7 @@ class TForm1 : public QMainWindow {
   views::ViewEngine& engine() { return engine_; }
   views::ListInteraction& rowInteraction() { return rows_; }
   LogRuns& logRuns() { return logRuns_; }
+  ReportWiring& reports() { return *reports_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -77,6 +80,7 @@ class TForm1 : public QMainWindow {
   LogRuns logRuns_{ws_};
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
+  std::unique_ptr<ReportWiring> reports_;  // the traffic report view
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;

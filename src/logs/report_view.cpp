@@ -310,4 +310,16 @@ int ReportView::Filter(const views::SearchQuery& query, int tab) {
   return count;
 }
 
+void ReportHeaderInteraction::MouseDownDataS(views::ViewEngine& e, views::MouseButton button, views::Modifiers mods,
+                                             int x, int y) {
+  if (button == views::MouseButton::Left && e.currentMode == views::kModeTrafficReports) {
+    const views::RowColumn rc = e.GetXYDataS(x, y);
+    if (rc.row >= 1 && rc.row <= e.page.used && e.page.rows[rc.row - 1].rowKind == views::kRowHeader) {
+      view_.HeaderPress(rc.column);
+      return;
+    }
+  }
+  inner_.MouseDownDataS(e, button, mods, x, y);
+}
+
 }  // namespace vondrel::logs

@@ -108,4 +108,31 @@ class ReportView : public views::ViewProducer, public views::SearchTarget {
   util::Ui& ui_;
 };
 
+// The row interaction of the main list with the report header: a left press
+// on a header cell of the traffic report view sorts the report by that
+// column; every other event goes to `inner`.
+class ReportHeaderInteraction : public views::RowInteraction {
+ public:
+  ReportHeaderInteraction(views::RowInteraction& inner, ReportView& view) : inner_(inner), view_(view) {}
+  void MouseDownDataS(views::ViewEngine& e, views::MouseButton button, views::Modifiers mods, int x, int y) override;
+  void MouseMoveDataS(views::ViewEngine& e, views::Modifiers mods, int x, int y) override {
+    inner_.MouseMoveDataS(e, mods, x, y);
+  }
+  void MouseUpDataS(views::ViewEngine& e) override { inner_.MouseUpDataS(e); }
+  void DoubleClickDataS(views::ViewEngine& e, views::MouseButton button, views::Modifiers mods, int x,
+                        int y) override {
+    inner_.DoubleClickDataS(e, button, mods, x, y);
+  }
+  bool KeyDownDataS(views::ViewEngine& e, views::Key key, views::Modifiers mods) override {
+    return inner_.KeyDownDataS(e, key, mods);
+  }
+  void KeyUpDataS(views::ViewEngine& e, views::Key key, views::Modifiers mods) override {
+    inner_.KeyUpDataS(e, key, mods);
+  }
+
+ private:
+  views::RowInteraction& inner_;
+  ReportView& view_;
+};
+
 }  // namespace vondrel::logs
