@@ -14,6 +14,15 @@ namespace {
 
 using util::chooseText;
 
+// Labels come from the logs: control bytes (terminal escapes, line ends)
+// are shown as "?" so that printing a report cannot drive the terminal.
+std::string Printable(const std::string& cp1251) {
+  std::string out = cp1251;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 std::string Pad(const std::string& cp1251, size_t width, bool right) {
   const std::string fill(width > cp1251.size() ? width - cp1251.size() : 0, ' ');
   return util::Cp1251ToUtf8(right ? fill + cp1251 : cp1251 + fill);
@@ -22,8 +31,8 @@ std::string Pad(const std::string& cp1251, size_t width, bool right) {
 std::string ShareText(int32_t share) { return share < 0 ? std::string() : std::to_string(share) + "%"; }
 
 std::string CsvField(const std::string& cp1251) {
-  const std::string s = util::Cp1251ToUtf8(cp1251);
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  const std::string s = util::Cp1251ToUtf8(Printable(cp1251));
+  if (s.find_first_of(",\"") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {
     if (c == '"') out += '"';
@@ -72,7 +81,7 @@ std::string ReportAsText(int report, const TReports& r) {
     } else {
       indent = std::string(underSubGroup ? 4 : underHeading ? 2 : 0, ' ');
     }
-    cells.push_back({indent + row.label, t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare)});
+    cells.push_back({indent + Printable(row.label), t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare)});
   }
   size_t w[5] = {0, 0, 0, 0, 0};
   for (const Cells& c : cells) {

@@ -14,6 +14,7 @@
 #include "logs/log_process_test_util.h"
 #include "logs/report_format.h"
 #include "logs/report_search.h"
+#include "logs/report_text.h"
 #include "logs/reports.h"
 #include "testing/scripted_ui.h"
 #include "util/dates.h"
@@ -432,6 +433,37 @@ TEST_F(ReportsTest, SlotsKeepPeriodTypeAndIntervalAndFreshSlotsCoverNinetyDays) 
   EXPECT_EQ(back[kReportAgents].reportType, kAgentsOriginal);
   util::NullUi ui;
   EXPECT_FALSE(back.CreateReports(kReportFilter, {}, {}, ui));
+}
+
+TEST_F(ReportsTest, TextAndCsvQuoteLabelsAndNeverPrintControlBytes) {
+  TReports r;
+  r.interval.all = 1;
+  r.period = kByMonth;
+  TReportData h;
+  h.label = "May 2024     (2)";
+  h.kind = -1;
+  h.count = 3;
+  h.amount = 3072;
+  TReportData a;
+  a.label = "evil\x1b]0;x\a";
+  a.kind = a.count = 1;
+  a.amount = 1024;
+  TReportData b = a;
+  b.label = "x,\"y\"";
+  b.kind = b.count = 2;
+  b.amount = 2048;
+  r.rows = {h, a, b};
+  util::sizeUnit = 1024;
+  const std::string text = ReportAsText(kReportAgents, r);
+  EXPECT_EQ(text.find('\x1b'), std::string::npos);
+  EXPECT_NE(text.find("\nMay 2024     (2)  3      3  KB\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\n  evil?]0;x?      1 33%      1 33%\n"), std::string::npos) << text;
+  EXPECT_EQ(ReportAsCsv(r),
+            "kind,label,count,amount,count_share,amount_share,period\n"
+            "period,May 2024     (2),3,3072,,,\n"
+            "row,evil?]0;x?,1,1024,33,33,\n"
+            "row,\"x,\"\"y\"\"\",2,2048,67,67,\n");
+  util::sizeUnit = 1;
 }
 
 }  // namespace
