@@ -3,6 +3,8 @@
 #include <QActionGroup>
 #include <QMenu>
 
+#include <array>
+
 #include "app/interval_dialog.h"
 #include "app/list_surface.h"
 #include "app/main_window.h"
@@ -96,11 +98,19 @@ ReportWiring::ReportWiring(TForm1& form)
   };
   auto refresh = ws.hooks.refreshView;
   ws.hooks.refreshView = [this, refresh] {
-    view_.Reread();
-    if (refresh) {
-      refresh();
-      return;
+    // Step 2 follows every worker; the tables go only when the month files did.
+    const logs::LogDatabase& db = form_.logRuns().database();
+    const std::array<double, 6> read = {static_cast<double>(form_.workspace().currentSite),
+                                        static_cast<double>(db.logData.size()),
+                                        static_cast<double>(db.totalVisitors),
+                                        static_cast<double>(db.totalRows),
+                                        db.months.empty() ? 0 : db.months.front().month,
+                                        db.months.empty() ? 0 : db.months.back().month};
+    if (read != lastRead_) {
+      lastRead_ = read;
+      view_.Reread();
     }
+    if (refresh) refresh();
     views::ViewEngine& e = form_.engine();
     if (e.started && e.currentMode == views::kModeTrafficReports) {
       e.UpdateSMN();

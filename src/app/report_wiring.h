@@ -3,6 +3,7 @@
 // sort), the interval dialog and the chooser drop-down, recomputation after
 // a re-read, and the report slots read with the Data file. Interface thread.
 #pragma once
+#include <array>
 #include <functional>
 
 #include "logs/report_view.h"
@@ -34,6 +35,7 @@ class ReportWiring {
   TForm1& form_;
   logs::ReportView view_;
   logs::ReportHeaderInteraction header_;
+  std::array<double, 6> lastRead_{};  // what the last re-read left: site, files, visitors, rows, months
 };
 
 }  // namespace vondrel::app
