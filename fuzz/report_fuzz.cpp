@@ -25,7 +25,7 @@ void CheckTotals(const std::vector<vondrel::views::TReportData>& rows) {
     int64_t count = 0;
     for (size_t j = i + 1; j < rows.size() && rows[j].kind != -1; ++j)
       if (!rows[j].IsHeading()) count += rows[j].count;
-    if (count != h.count) std::abort();
+    if (ClampCount(count) != h.count) std::abort();
   }
 }
 

@@ -28,7 +28,7 @@ void WorkingList::Add(std::string_view label, int32_t key, int32_t groupKey, int
     e.groupKey = groupKey;
   }
   TSNV& e = entries_[it->second];
-  e.count += count;
+  e.count = ClampCount(int64_t{e.count} + count);
   e.amount += amount;
   e.secondAmount += second;
 }
@@ -67,15 +67,17 @@ void CloseGroup(std::vector<TSNV>& entries, const std::string& label, double per
     h.label = label;
     if (entries.size() >= 2) {
       h.label += CountSuffix(entries.size());
+      int64_t count = 0;
       for (const TSNV& e : entries) {
-        h.count += e.count;
+        count += e.count;
         h.amount += e.amount;
         h.second += e.secondAmount;
       }
+      h.count = ClampCount(count);
     }
   }
   for (const TSNV& e : entries) {
-    scales.maxCount = std::max(scales.maxCount, std::abs(e.count));
+    scales.maxCount = std::max(scales.maxCount, ClampCount(std::abs(int64_t{e.count})));
     scales.maxAmount = std::max(scales.maxAmount, e.amount);
     scales.minAmount = std::min(scales.minAmount, e.amount);
     scales.maxSecond = std::max(scales.maxSecond, std::abs(e.secondAmount));
@@ -87,12 +89,14 @@ void CloseGroup(std::vector<TSNV>& entries, const std::string& label, double per
       views::TReportData h;
       h.kind = -3;
       h.groupKey = e.groupKey;
+      int64_t count = 0;
       while (end < entries.size() && entries[end].groupKey == e.groupKey) {
-        h.count += entries[end].count;
+        count += entries[end].count;
         h.amount += entries[end].amount;
         h.second += entries[end].secondAmount;
         ++end;
       }
+      h.count = ClampCount(count);
       h.label = rules.subGroupName(e.groupKey);
       if (end - i >= 2)
         h.label += CountSuffix(end - i);

@@ -62,6 +62,12 @@ struct BarScales {
   double maxSecond = 0;
 };
 
+// A sum of counts held in a 32-bit count: damaged month files may carry any
+// numbers, so sums saturate instead of wrapping.
+inline int32_t ClampCount(int64_t v) {
+  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int32_t>(v);
+}
+
 // "     (" n ")".
 std::string CountSuffix(size_t n);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logs/report_list.h"
 #include "util/cp1251.h"
 
 namespace vondrel::logs {
@@ -48,16 +49,17 @@ std::vector<views::TReportData> FilterReport(const std::vector<views::TReportDat
     if (!h.IsHeading()) continue;
     const size_t open = h.label.find('(');
     if (open != std::string::npos) h.label.erase(open, 12);
-    h.count = 0;
+    int64_t count = 0;
     h.amount = h.second = 0;
     int n = 0;
     for (size_t j = i + 1; j < kept.size() && !(kept[j].IsHeading() && kept[j].kind >= h.kind); ++j) {
       if (kept[j].IsHeading()) continue;
-      h.count += kept[j].count;
+      count += kept[j].count;
       h.amount += kept[j].amount;
       h.second += kept[j].second;
       ++n;
     }
+    h.count = ClampCount(count);
     h.label += "(" + std::to_string(n) + ")";
   }
   return kept;

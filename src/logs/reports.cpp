@@ -75,7 +75,7 @@ class TrafficBuilder {
           const TMonthSummary& first = in_.db->months[year.front()];
           for (size_t i : year) {
             const TMonthSummary& m = in_.db->months[i];
-            list_.Append(MonthName(util::DecodeDateTime(m.month).month), static_cast<int32_t>(m.visitors),
+            list_.Append(MonthName(util::DecodeDateTime(m.month).month), ClampCount(m.visitors),
                          static_cast<double>(m.traffic))
                 .time = m.month;
           }
@@ -83,13 +83,15 @@ class TrafficBuilder {
         });
       } else {
         ForYears(months, ui, [this](const std::vector<size_t>& year) {
-          int64_t visitors = 0, traffic = 0;
+          // Sums of what the files say: damaged ones may hold any numbers.
+          int64_t visitors = 0;
+          double traffic = 0;
           for (size_t i : year) {
-            visitors += in_.db->months[i].visitors;
-            traffic += in_.db->months[i].traffic;
+            visitors += std::clamp<int64_t>(in_.db->months[i].visitors, INT32_MIN, INT32_MAX);
+            traffic += static_cast<double>(in_.db->months[i].traffic);
           }
           const TMonthSummary& first = in_.db->months[year.front()];
-          list_.Append(YearText(first.month), static_cast<int32_t>(visitors), static_cast<double>(traffic)).time =
+          list_.Append(YearText(first.month), ClampCount(visitors), traffic).time =
               first.yearStart;
         });
         Close(std::string(), 0);
@@ -122,18 +124,19 @@ class TrafficBuilder {
     };
     auto monthAverage = [&](const TMonthSummary& m, Average& a) {
       int days = 0;
-      std::array<int64_t, 24> c{}, s{};
+      std::array<int64_t, 24> c{};
+      std::array<double, 24> s{};
       for (int d = 0; d < m.days && d < 31; ++d) {
         if (m.day[d].traffic <= 0) continue;
         ++days;
         for (int h = 0; h < 24; ++h) {
           c[h] += hours(m.day[d])[h].count;
-          s[h] += hours(m.day[d])[h].amount;
+          s[h] += static_cast<double>(hours(m.day[d])[h].amount);
         }
       }
       for (int h = 0; h < 24 && days > 0; ++h) {
         a.count[h] = static_cast<double>(c[h]) / days;
-        a.amount[h] = static_cast<double>(s[h]) / days;
+        a.amount[h] = s[h] / days;
       }
       return days > 0;
     };
@@ -144,7 +147,7 @@ class TrafficBuilder {
         Average a;
         if (!monthAverage(m, a)) continue;
         for (int h = 0; h < 24; ++h)
-          list_.Append(std::to_string(h), static_cast<int32_t>(std::lround(a.count[h])), std::round(a.amount[h]))
+          list_.Append(std::to_string(h), ClampCount(std::llround(a.count[h])), std::round(a.amount[h]))
               .time = m.month + h / 24.0;
         Close(MonthYearText(m.month), m.month);
       }
@@ -160,14 +163,14 @@ class TrafficBuilder {
         if (!monthAverage(in_.db->months[i], a)) continue;
         any = true;
         for (int h = 0; h < 24; ++h) {
-          c[h] += std::lround(a.count[h] / monthsOfYear);
+          c[h] += std::llround(a.count[h] / monthsOfYear);
           s[h] += std::round(a.amount[h] / monthsOfYear);
         }
       }
       if (!any) return;
       const TMonthSummary& first = in_.db->months[year.front()];
       for (int h = 0; h < 24; ++h)
-        list_.Append(std::to_string(h), static_cast<int32_t>(c[h]), s[h]).time = first.yearStart + h / 24.0;
+        list_.Append(std::to_string(h), ClampCount(c[h]), s[h]).time = first.yearStart + h / 24.0;
       Close(YearText(first.month), first.yearStart);
     });
   }

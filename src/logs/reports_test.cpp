@@ -13,6 +13,7 @@
 #include "logs/log_generator.h"
 #include "logs/log_process_test_util.h"
 #include "logs/report_format.h"
+#include "logs/report_list.h"
 #include "logs/report_search.h"
 #include "logs/report_text.h"
 #include "logs/reports.h"
@@ -433,6 +434,20 @@ TEST_F(ReportsTest, SlotsKeepPeriodTypeAndIntervalAndFreshSlotsCoverNinetyDays) 
   EXPECT_EQ(back[kReportAgents].reportType, kAgentsOriginal);
   util::NullUi ui;
   EXPECT_FALSE(back.CreateReports(kReportFilter, {}, {}, ui));
+}
+
+TEST_F(ReportsTest, CountsFromDamagedFilesSaturateInsteadOfWrapping) {
+  WorkingList list;
+  list.Add("x", -1, -1, INT32_MAX - 5, 1);
+  list.Add("x", -1, -1, 100, 1);
+  list.Add("y", -1, -1, INT32_MAX, 1);
+  ASSERT_EQ(list.entries().size(), 2u);
+  EXPECT_EQ(list.entries()[0].count, INT32_MAX);
+  std::vector<TReportData> rows;
+  BarScales scales;
+  CloseGroup(list.entries(), "May", 1, GroupRules{}, scales, rows);
+  EXPECT_EQ(rows[0].count, INT32_MAX);
+  EXPECT_EQ(FilterReport(rows, "x")[0].count, INT32_MAX);
 }
 
 TEST_F(ReportsTest, TextAndCsvQuoteLabelsAndNeverPrintControlBytes) {
