@@ -39,6 +39,7 @@
 #include "app/qt_ui.h"
 #include "app/search_panel.h"
 #include "app/site_commands.h"
+#include "app/report_wiring.h"
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
@@ -122,11 +123,13 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   ws_.dataLoadHooks.layoutRead = [this](int mode, const store::TModeLayout& l) { engine_.ReadLayout(mode, l); };
   WireListSurface();
   sites_ = new SiteCommands(*this);
+  reports_ = std::make_unique<ReportWiring>(*this);
   qApp->installEventFilter(this);
 }
 
 TForm1::~TForm1() {
   qApp->removeEventFilter(this);
+  ws_.search.Register(views::kModeTrafficReports, nullptr);
   ui_.SetCommandHandler({});
 }
 
@@ -157,6 +160,7 @@ void TForm1::WireListSurface() {
   h.openUrl = [](const std::string& link) { QDesktopServices::openUrl(QUrl(ToQt(link))); };
 
   logView_ = std::make_unique<LogViewShell>(ws_, engine_, rows_, logRuns_, this);
+  WireReportsToLog();
   auto refresh = ws_.hooks.refreshView;
   ws_.hooks.refreshView = [this, refresh] {
     logView_->Refresh();
@@ -509,6 +513,34 @@ void TForm1::closeEvent(QCloseEvent* event) {
     ws_.FormClose(CurrentFormState());
   }
   event->accept();
+}
+
+// The traffic reports reach the log: a row's visitors through the log filter
+// run, report 8's rows by their time, and the report search.
+void TForm1::WireReportsToLog() {
+  reports_->reportDrillDown = [this](const logs::ReportDrillDown& d) {
+    logs::ReportRowKey key;
+    key.report = d.report;
+    key.reportType = d.reportType;
+    key.period = d.period;
+    key.periodDate = d.periodDate;
+    key.label = d.label;
+    key.engine = d.subGroup;
+    logView_->FilterReportRow(key);
+  };
+  reports_->filterRunning = [this] { return logView_->filterThread().busy(); };
+  reports_->logJumpToTime = [this](double time) {
+    engine_.modes[views::kModeLog].currentTab = 0;
+    engine_.currentMode = views::kModeLog;
+    if (engine_.tabChanged) engine_.tabChanged(views::kModeLog, 0);
+    engine_.UpdateSMN();
+    rows_.state.lastSelectedItem = -1;
+    core::SearchView view{engine_, rows_.state, &rows_.selection, {}, {}};
+    ws_.search.SearchData(view, views::kModeLog, "", false, time);
+    engine_.CreateDataS();
+    engine_.Repaint();
+  };
+  ws_.search.Register(views::kModeTrafficReports, &reports_->view());
 }
 
 }  // namespace vondrel::app

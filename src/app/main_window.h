@@ -30,6 +30,7 @@ class LogViewShell;
 class QtUi;
 class SearchPanel;
 class SiteCommands;
+class ReportWiring;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -54,6 +55,7 @@ class TForm1 : public QMainWindow {
   SiteCommands& sites() { return *sites_; }
   // The log view: its producer, search target, filters and notes.
   LogViewShell& logView() { return *logView_; }
+  ReportWiring& reports() { return *reports_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -80,6 +82,7 @@ class TForm1 : public QMainWindow {
   void HideHint();
   void FormResize();
   void WireLogCommands();
+  void WireReportsToLog();
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -89,6 +92,7 @@ class TForm1 : public QMainWindow {
   views::ViewEngine engine_{ws_.data};
   views::ListInteraction rows_;
   std::unique_ptr<LogViewShell> logView_;  // reads logRuns_' data: goes first
+  std::unique_ptr<ReportWiring> reports_;  // the traffic report view
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "logs/hosting_ops.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -20,7 +22,7 @@ namespace {
 class SettingsDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ws.data.hostingProfiles = {core::NewHostingTemplate()};
+    logs::AddHosting(ws.data, logs::NewHostingProfile("main"));
     ws.data.hostingProfiles[0].name = "main";
     ws.data.sites.resize(1);
     ws.data.sites[0].name = "shop.com";

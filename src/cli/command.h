@@ -32,6 +32,7 @@ int LogCommand(const Command& c, util::Ui& ui);
 int ProcessCommand(const Command& c, util::Ui& ui);
 int MonthsCommand(const Command& c, util::Ui& ui);
 int DemoCommand(const Command& c, util::Ui& ui);
+int ReportCommand(const Command& c, util::Ui& ui);
 int BuildCountryCommand(const Command& c);
 int HostingCommand(const Command& c);
 int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);

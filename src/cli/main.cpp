@@ -28,6 +28,7 @@ constexpr char kUsage[] =
     "  log add SITE FILE...  adds access logs to a site's log-file list\n"
     "  process SITE          processes the site's logs into month files\n"
     "  months SITE           lists the site's month files\n"
+    "  report SITE KIND      prints a traffic report of the site\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
   if (command == "demo") return DemoCommand(c, ui);
   if (command == "hosting") return HostingCommand(c);
   if (command == "download") return DownloadCommand(c, ui);
+  if (command == "report") return ReportCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   return Usage("unknown command \"" + command + "\"");
 }

@@ -1,5 +1,7 @@
 #include "core/settings_model.h"
 
+#include "logs/hosting_ops.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,15 +23,6 @@ SettingsModel::SettingsModel(const store::ProgramData& live)
       colours(live.colours),
       states(live.colourLists[0]) {}
 
-store::TDownloads NewHostingTemplate() {
-  store::TDownloads p;
-  p.inUse = 1;
-  p.directory = "logs";
-  p.files = "%site%";
-  p.url = "http://%host%:2082/getaccesslog/accesslog_%site%_";
-  return p;
-}
-
 bool SettingsModel::NameTaken(const std::string& name, int except) const {
   for (size_t i = 0; i < hostingProfiles.size(); ++i)
     if (static_cast<int>(i) != except && hostingProfiles[i].inUse && hostingProfiles[i].name == name) return true;
@@ -38,7 +31,7 @@ bool SettingsModel::NameTaken(const std::string& name, int except) const {
 
 int SettingsModel::AddProfile(const std::string& name, int basedOn) {
   if (name.empty() || NameTaken(name, -1)) return -1;
-  store::TDownloads p = NewHostingTemplate();
+  store::TDownloads p = logs::NewHostingProfile(name);
   if (basedOn >= 0 && static_cast<size_t>(basedOn) < hostingProfiles.size() && hostingProfiles[basedOn].inUse) {
     p = hostingProfiles[basedOn];
     p.user.clear();

@@ -45,9 +45,6 @@ struct SettingsModel {
   bool NameTaken(const std::string& name, int except) const;
 };
 
-// The template of a new profile.
-store::TDownloads NewHostingTemplate();
-
 // The hint under "Directory:", "Files:" and "URL:": "Result: " + the text
 // after substitution for `profile` and `site` (either may be null), then the
 // legend of the keys, one per line ("\n").

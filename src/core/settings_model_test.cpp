@@ -1,6 +1,8 @@
 #include "core/settings_model.h"
 
 #include <gtest/gtest.h>
+
+#include "logs/hosting_ops.h"
 #include <stdlib.h>
 
 #include "core/file_ops.h"
@@ -23,7 +25,8 @@ class SettingsModelTest : public ::testing::Test {
     ws = std::make_unique<Workspace>(ui, env);
     ws->hooks.closeMainWindow = [this] { closed = true; };
     ASSERT_TRUE(ws->FormCreate());
-    ws->data.hostingProfiles = {NewHostingTemplate()};
+    ws->data.hostingProfiles.clear();
+    logs::AddHosting(ws->data, logs::NewHostingProfile("main"));
     ws->data.hostingProfiles[0].name = "main";
     ws->data.hostingProfiles[0].host = "ftp.main";
     ws->data.hostingProfiles[0].user = "me";
@@ -84,7 +87,7 @@ TEST_F(SettingsModelTest, SiteLosesADeletedProfileEvenWhenANewOneTakesItsSlot) {
   ws->data.sites[0].hostingIndex = 0;
   ws->data.sites[1].name = "b.com";
   ws->data.sites[1].hostingIndex = 1;
-  ws->data.hostingProfiles.push_back(NewHostingTemplate());
+  logs::AddHosting(ws->data, logs::NewHostingProfile("kept"));
   ws->data.hostingProfiles[1].name = "kept";
   SettingsModel m(ws->data);
   m.DeleteProfile(0);

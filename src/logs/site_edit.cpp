@@ -23,12 +23,6 @@ std::vector<std::string> HostNames(const store::ProgramData& data, bool withEmpt
   return names;
 }
 
-int GetHost(const store::ProgramData& data, const std::string& name) {
-  for (size_t i = 0; i < data.hostingProfiles.size(); ++i)
-    if (data.hostingProfiles[i].inUse && data.hostingProfiles[i].name == name) return static_cast<int>(i);
-  return -1;
-}
-
 SiteForm LoadSiteForm(const store::ProgramData& data, int site) {
   SiteForm f;
   const std::vector<std::string> hosts = HostNames(data);

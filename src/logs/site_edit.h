@@ -37,8 +37,6 @@ int StoreSiteForm(store::ProgramData& data, int site, const SiteForm& form);
 // UpdateHost: the names of the hosting profiles in use, in table order;
 // withEmptyFirst puts "" before them.
 std::vector<std::string> HostNames(const store::ProgramData& data, bool withEmptyFirst = false);
-// GetHost: the index of the profile in use with this name, -1 when none.
-int GetHost(const store::ProgramData& data, const std::string& name);
 
 // The sites in display order: siteOrder without deleted slots, entries out
 // of range and repeats.

@@ -1,0 +1,181 @@
+// vondrel-cli report SITE KIND [options]
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "cli/command.h"
+#include "core/site_report.h"
+#include "logs/interval.h"
+#include "logs/report_text.h"
+#include "util/dates.h"
+#include "util/lang.h"
+
+namespace vondrel::cli {
+namespace {
+
+constexpr char kReportUsage[] =
+    "Usage: vondrel-cli [--data DIR] report SITE KIND [options]\n"
+    "\n"
+    "  Prints a traffic report of SITE as the report view shows it. KIND is one\n"
+    "  of: traffic, countries, files, referrers, search, agents.\n"
+    "\n"
+    "  --type T            the report type: its number from 0 in button order, or\n"
+    "                      its English button text (\"Visitors by Hours\", \"Words\")\n"
+    "  --period P          day, month or year\n"
+    "  --from YYYY-MM-DD --to YYYY-MM-DD\n"
+    "  --last N            the last N days\n"
+    "  --all               all time\n"
+    "                      (type, period and interval default to the report's own)\n"
+    "  --hide-small N      leave out rows with N visitors or fewer\n"
+    "  --show-small        keep every row\n"
+    "  --blank, --no-blank show or hide the headings of empty periods\n"
+    "  --unit U            byte, kb or mb for the amounts of the rows\n"
+    "  --csv               CSV with raw numbers (amounts in bytes) instead of text\n"
+    "\n"
+    "  Options apply to this run only; the stored settings stay as they are.\n";
+
+int KindReport(const std::string& kind) {
+  const std::pair<const char*, int> kinds[] = {{"traffic", logs::kReportTraffic},     {"countries", logs::kReportCountries},
+                                               {"files", logs::kReportFiles},         {"referrers", logs::kReportReferrers},
+                                               {"search", logs::kReportSearch},       {"agents", logs::kReportAgents}};
+  for (const auto& [name, report] : kinds)
+    if (kind == name) return report;
+  return 0;
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// A whole number 0..max, or -1.
+long Number(const std::string& s, long max) {
+  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
+  const long v = std::strtol(s.c_str(), nullptr, 10);
+  return v <= max ? v : -1;
+}
+
+bool ParseDate(const std::string& s, double& date) {
+  int y, m, d;
+  char tail;
+  if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || y < 1 || m < 1 || m > 12 || d < 1 ||
+      d > util::DaysInMonth(y, m))
+    return false;
+  date = util::EncodeDate(y, m, d);
+  return true;
+}
+
+}  // namespace
+
+int ReportCommand(const Command& c, util::Ui& ui) {
+  if (WantsHelp(c)) {
+    std::fputs(kReportUsage, stdout);
+    return kDone;
+  }
+  std::vector<std::string> plain;
+  std::string type, period, from, to;
+  long last = -1, hideSmall = -1;
+  bool all = false, showSmall = false, csv = false;
+  int blank = -1;
+  int64_t unit = 0;
+  for (size_t i = 0; i < c.args.size(); ++i) {
+    const std::string& a = c.args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= c.args.size()) return false;
+      out = c.args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--type") {
+      if (!value(type)) return UsageError("--type needs a value", kReportUsage);
+    } else if (a == "--period") {
+      if (!value(period)) return UsageError("--period needs a value", kReportUsage);
+    } else if (a == "--from") {
+      if (!value(from)) return UsageError("--from needs a date", kReportUsage);
+    } else if (a == "--to") {
+      if (!value(to)) return UsageError("--to needs a date", kReportUsage);
+    } else if (a == "--last") {
+      if (!value(v) || (last = Number(v, 100000)) < 1) return UsageError("--last needs a number of days", kReportUsage);
+    } else if (a == "--all") {
+      all = true;
+    } else if (a == "--hide-small") {
+      if (!value(v) || (hideSmall = Number(v, 1000000000)) < 0)
+        return UsageError("--hide-small needs a number", kReportUsage);
+    } else if (a == "--show-small") {
+      showSmall = true;
+    } else if (a == "--blank" || a == "--no-blank") {
+      blank = a == "--blank";
+    } else if (a == "--unit") {
+      if (!value(v)) return UsageError("--unit needs byte, kb or mb", kReportUsage);
+      v = Lower(v);
+      unit = v == "byte" ? 1 : v == "kb" ? 1024 : v == "mb" ? 1048576 : 0;
+      if (unit == 0) return UsageError("--unit needs byte, kb or mb", kReportUsage);
+    } else if (a == "--csv") {
+      csv = true;
+    } else if (a.rfind("--", 0) == 0) {
+      return UsageError("unknown option " + a, kReportUsage);
+    } else {
+      plain.push_back(a);
+    }
+  }
+  if (plain.size() != 2) return UsageError("report needs SITE and KIND", kReportUsage);
+  const int report = KindReport(Lower(plain[1]));
+  if (report == 0) return UsageError("unknown report kind \"" + plain[1] + "\"", kReportUsage);
+  if ((from.empty()) != (to.empty())) return UsageError("--from and --to go together", kReportUsage);
+  if ((!from.empty()) + (last > 0) + all > 1) return UsageError("give one interval only", kReportUsage);
+  if (showSmall && hideSmall >= 0) return UsageError("--hide-small and --show-small exclude each other", kReportUsage);
+
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, false)) return kFailed;
+  const int site = SiteArgument(h, plain[0]);
+  if (site < 0) return kFailed;
+
+  // The report's stored definition, then this run's changes.
+  logs::ReportSet stored;
+  stored.ReadSlots(h.data.reportSlots);
+  logs::TReports r = stored[report];
+  if (!type.empty()) {
+    const std::vector<std::string> names = logs::ReportTypeNamesEn(report);
+    long index = Number(type, 100);
+    for (size_t k = 0; index < 0 && k < names.size(); ++k)
+      if (Lower(names[k]) == Lower(type)) index = static_cast<long>(k);
+    if (index < 0 || index >= static_cast<long>(names.size()))
+      return UsageError("no type \"" + type + "\" in this report", kReportUsage);
+    r.reportType = static_cast<int32_t>(index);
+  }
+  if (!period.empty()) {
+    const std::string p = Lower(period);
+    r.period = p == "day" ? logs::kByDay : p == "month" ? logs::kByMonth : p == "year" ? logs::kByYear : -1;
+    if (r.period < 0) return UsageError("--period needs day, month or year", kReportUsage);
+  }
+  if (all) {
+    r.interval.all = 1;
+  } else if (last > 0) {
+    r.interval = util::BigTime{};
+    r.interval.all = 0;
+    r.interval.mode = 1;
+    r.interval.n = static_cast<int32_t>(last);
+    logs::UpdateBigTime(r.interval, false);
+  } else if (!from.empty()) {
+    r.interval = util::BigTime{};
+    r.interval.all = 0;
+    if (!ParseDate(from, r.interval.from) || !ParseDate(to, r.interval.to) || r.interval.from > r.interval.to)
+      return UsageError("--from and --to need dates YYYY-MM-DD in order", kReportUsage);
+  }
+  logs::ReportOptions options = logs::ReportOptionsFrom(h.data.settings);
+  if (showSmall) options.hideSmall = false;
+  if (hideSmall >= 0) {
+    options.hideSmall = true;
+    options.smallLimit = static_cast<int32_t>(hideSmall);
+  }
+  if (blank >= 0) options.showBlank = blank == 1;
+  if (unit != 0) util::sizeUnit = unit;
+
+  core::ComputeSiteReport(h, site, report, r, options, ui);
+  const std::string out = csv ? logs::ReportAsCsv(r) : logs::ReportAsText(report, r);
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  return kDone;
+}
+
+}  // namespace vondrel::cli
