@@ -1,5 +1,7 @@
 #include "logs/site_edit.h"
 
+#include "logs/hosting_ops.h"
+
 #include <algorithm>
 
 #include "logs/site_ops.h"
