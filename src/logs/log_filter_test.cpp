@@ -210,24 +210,24 @@ TEST_F(GeneratedMonth, ReportRowDrillDown) {
     std::function<bool(const TVisitor&)> pred;
   } cases[] = {
       // UserAgents, "Original", by day: the agent text on the visitor's day.
-      {{kReportUserAgents, 3, kPeriodDay, day, a.userAgents[0].text, ""},
+      {{kReportAgents, 3, kByDay, day, a.userAgents[0].text, ""},
        [&](const TVisitor& v) {
          return std::floor(v.firstTime) == day &&
                 std::any_of(v.userAgents.begin(), v.userAgents.end(),
                             [&](const TVisitorUserAgent& u) { return u.text == a.userAgents[0].text; });
        }},
       // Files, "All", by month: the page path anywhere in the month.
-      {{kReportFiles, 4, kPeriodMonth, month, a.requests[0].pagePath, ""},
+      {{kReportFiles, 4, kByMonth, month, a.requests[0].pagePath, ""},
        [&](const TVisitor& v) {
          return std::any_of(v.requests.begin(), v.requests.end(),
                             [&](const TVisitorRequest& q) { return q.pagePath == a.requests[0].pagePath; });
        }},
       // Search Engines, "Phrases by Engines" and "Sites and Phrases", by year.
-      {{kReportSearchEngines, 1, kPeriodYear, month, site.phrase, engine},
+      {{kReportSearch, 1, kByYear, month, site.phrase, engine},
        fromSearch([&](const TRefererSite& s) { return s.engine == site.engine && s.phrase == site.phrase; })},
-      {{kReportSearchEngines, 4, kPeriodYear, month, site.host + " (" + site.phrase + ")", ""},
+      {{kReportSearch, 4, kByYear, month, site.host + " (" + site.phrase + ")", ""},
        fromSearch([&](const TRefererSite& s) { return s.engine >= 0 && s.host == site.host && s.phrase == site.phrase; })},
-      {{kReportSearchEngines, 6, kPeriodYear, month, engine, ""},
+      {{kReportSearch, 6, kByYear, month, engine, ""},
        fromSearch([&](const TRefererSite& s) { return s.engine == site.engine; })},
   };
   for (const auto& c : cases) {
@@ -245,19 +245,19 @@ TEST(ReportRowKey, FromTheHeadingsAboveTheRow) {
   rows[3] = {"Yandex", -3};
   rows[4] = {"blue car", 1};
   ReportRowKey k;
-  ASSERT_TRUE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 2, k));
+  ASSERT_TRUE(ReportRowKeyOf(kReportSearch, 1, kByMonth, rows, 2, k));
   EXPECT_EQ(k.periodDate, 42000);
   EXPECT_EQ(k.engine, "Google");
   EXPECT_EQ(k.label, "red car");
-  ASSERT_TRUE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 4, k));
+  ASSERT_TRUE(ReportRowKeyOf(kReportSearch, 1, kByMonth, rows, 4, k));
   EXPECT_EQ(k.engine, "Yandex");
-  EXPECT_FALSE(ReportRowKeyOf(kReportSearchEngines, 1, kPeriodMonth, rows, 1, k));  // a heading
-  EXPECT_FALSE(ReportRowKeyOf(8, 0, kPeriodMonth, rows, 2, k));                     // Traffic has none
+  EXPECT_FALSE(ReportRowKeyOf(kReportSearch, 1, kByMonth, rows, 1, k));  // a heading
+  EXPECT_FALSE(ReportRowKeyOf(8, 0, kByMonth, rows, 2, k));                     // Traffic has none
   const double feb = util::EncodeDate(2016, 2, 1);
   const struct {
     int period;
     double to;
-  } spans[] = {{kPeriodDay, feb + 1}, {kPeriodMonth, util::EncodeDate(2016, 3, 1)}, {kPeriodYear, util::EncodeDate(2017, 2, 1)}};
+  } spans[] = {{kByDay, feb + 1}, {kByMonth, util::EncodeDate(2016, 3, 1)}, {kByYear, util::EncodeDate(2017, 2, 1)}};
   for (const auto& s : spans) {
     k.periodDate = feb;
     k.period = s.period;

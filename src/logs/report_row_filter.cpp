@@ -121,7 +121,7 @@ uint8_t CountryByName(const CountryTable* t, const std::string& name) {
 
 bool ReportRowKeyOf(int report, int reportType, int period, const std::vector<views::TReportData>& rows,
                     size_t row, ReportRowKey& out) {
-  if (report < kReportCountries || report > kReportUserAgents || row >= rows.size() || rows[row].IsHeading())
+  if (report < kReportCountries || report > kReportAgents || row >= rows.size() || rows[row].IsHeading())
     return false;
   out = ReportRowKey{};
   out.report = report;
@@ -146,12 +146,12 @@ bool ReportRowKeyOf(int report, int reportType, int period, const std::vector<vi
 TimeSpan ReportRowSpan(const ReportRowKey& key) {
   TimeSpan s;
   s.from = key.periodDate;
-  if (key.period == kPeriodDay) {
+  if (key.period == kByDay) {
     s.to = s.from + 1;
     return s;
   }
   const util::DateParts p = util::DecodeDateTime(key.periodDate);
-  const int months = key.period == kPeriodMonth ? 1 : 12;
+  const int months = key.period == kByMonth ? 1 : 12;
   const int m = p.month - 1 + months;
   const int year = p.year + m / 12, month = m % 12 + 1;
   s.to = util::EncodeDate(year, month, std::min(p.day, util::DaysInMonth(year, month))) +
@@ -170,8 +170,8 @@ bool ReportRowMatches(const ReportRowKey& k, const TVisitor& v, const CountryTab
       for (const TVisitorReferer& r : v.referers)
         if (!r.text.empty() && (r.host == k.label || r.text == k.label)) return true;
       return false;
-    case kReportSearchEngines: return SearchMatch(k, v);
-    case kReportUserAgents: return AgentsMatch(k, v);
+    case kReportSearch: return SearchMatch(k, v);
+    case kReportAgents: return AgentsMatch(k, v);
     default: return false;
   }
 }

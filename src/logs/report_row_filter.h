@@ -8,26 +8,16 @@
 #include <vector>
 
 #include "logs/country.h"
+#include "logs/report_names.h"
 #include "logs/visitor.h"
 #include "views/report_data.h"
 
 namespace vondrel::logs {
 
-enum LogReportNumber : int {
-  kReportCountries = 9,
-  kReportFiles = 10,
-  kReportReferrers = 11,
-  kReportSearchEngines = 12,
-  kReportUserAgents = 13,
-};
-
-// Report periods of the log reports.
-enum ReportPeriod : int { kPeriodDay = 0, kPeriodMonth = 1, kPeriodYear = 2 };
-
 struct ReportRowKey {
   int report = 0;        // 9..13
   int reportType = 0;    // index of the report's type button
-  int period = kPeriodDay;
+  int period = kByDay;
   double periodDate = 0;  // first day of the period of the row
   std::string label;
   std::string engine;    // Search Engines by engine: the sub-group heading's name

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logs/hosting_ops.h"
 #include "logs/site_ops.h"
 #include "logs/site_strip.h"
 #include "util/scoped_globals_test.h"
