@@ -3,13 +3,13 @@
 // line times, so a flush costs about its lines, not lines times visitors.
 // Gives the same visitors as walking the buffer line by line.
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string_view>
 
 #include "logs/log_process_internal.h"
 #include "logs/month_writer.h"
 #include "logs/visitor_build.h"
+#include "util/text_hash.h"
 
 namespace vondrel::logs {
 namespace {
@@ -20,7 +20,7 @@ size_t Pow2AtLeast(size_t n) {
   return p;
 }
 
-uint64_t HashText(std::string_view s) { return std::hash<std::string_view>{}(s); }
+using util::HashText;
 
 uint32_t IpKey(const std::array<uint8_t, 4>& b) {
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
