@@ -40,6 +40,8 @@ class LogRuns : public QObject {
   // Window work: the caption and enabling the log actions.
   std::function<void(const std::string& caption)> setCaption;
   std::function<void(bool enabled)> enableLogActions;
+  // The views show "Loading..." in place of the log data while this is on.
+  std::function<void(bool reading)> readingChanged;
 
  private:
   void Join(std::thread& t);

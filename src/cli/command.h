@@ -33,5 +33,6 @@ int ProcessCommand(const Command& c, util::Ui& ui);
 int MonthsCommand(const Command& c, util::Ui& ui);
 int DemoCommand(const Command& c, util::Ui& ui);
 int BuildCountryCommand(const Command& c);
+int GenerateLogCommand(const Command& c);
 
 }  // namespace vondrel::cli

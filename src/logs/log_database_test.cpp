@@ -391,3 +391,37 @@ TEST(LogDatabase, RealLogProcessesAndReadsBack) {
 
 }  // namespace
 }  // namespace vondrel::logs
+
+namespace vondrel::logs {
+namespace {
+
+struct CorrectionCase {
+  int32_t hostingIndex;
+  uint8_t inUse, boxTicked;
+  int32_t hours;
+  double days;
+};
+
+TEST(LogDatabase, TimeCorrectionComesFromTheSitesHostingProfile) {
+  const CorrectionCase cases[] = {
+      {1, 1, 1, 3, 3 / 24.0},  {1, 1, 0, 5, 5 / 24.0},  // the box does not switch the hours off
+      {1, 1, 1, 23, 23 / 24.0}, {1, 1, 1, 0, 0},      {-1, 1, 1, 3, 0},  // no profile
+      {7, 1, 1, 3, 0},  // index past the profiles
+      {1, 0, 1, 3, 0},  // deleted profile
+      {1, 1, 1, 24, 0}, {1, 1, 1, -2, 0},  // hours the time arithmetic does not take
+  };
+  for (const CorrectionCase& c : cases) {
+    std::vector<store::TDownloads> profiles(2);
+    profiles[0].inUse = 1;
+    profiles[0].correctionHours = 9;
+    profiles[1].inUse = c.inUse;
+    profiles[1].timeCorrectionOn = c.boxTicked;
+    profiles[1].correctionHours = c.hours;
+    store::TAccounts site;
+    site.hostingIndex = c.hostingIndex;
+    EXPECT_DOUBLE_EQ(TimeCorrection(profiles, site), c.days) << c.hostingIndex << " " << c.hours;
+  }
+}
+
+}  // namespace
+}  // namespace vondrel::logs

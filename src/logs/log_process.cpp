@@ -60,6 +60,15 @@ bool IsGzip(const std::string& path) {
          static_cast<unsigned char>(head[0]) == 0x1F && static_cast<unsigned char>(head[1]) == 0x8B;
 }
 
+// The parser's record takes over the buffers of the buffered lines; one that
+// held a rare long text gives it up, so that long buffers do not spread over
+// the whole merge buffer.
+void TrimLoad(TLoad& r) {
+  constexpr size_t kKeep = 1024;
+  for (std::string* s : {&r.clientHost, &r.request, &r.referer, &r.userAgent})
+    if (s->capacity() > kKeep) std::string().swap(*s);
+}
+
 int MonthKey(double date) {
   const util::DateParts p = util::DecodeDateTime(date);
   return p.year * 12 + (p.month - 1);
@@ -298,6 +307,7 @@ bool Run::Merge(ClosedMonths& closed) {
     if (f.current.time != 0 && !closed.Contains(f.current.time)) {
       if (count_ == buffer_.size()) buffer_.emplace_back();
       std::swap(buffer_[count_], f.current);
+      TrimLoad(f.current);
       buffer_[count_].consumed = false;
       newest_ = std::max(newest_, buffer_[count_].time);
       ++count_;

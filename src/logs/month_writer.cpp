@@ -152,9 +152,8 @@ void MonthWriter::Add(TVisitor& v) {
     h.amount += r.totalBytes;
   }
   for (const TVisitorReferer& r : v.referers) {
-    RefererToSBX(r.text, sbx_);
-    if (sbx_.engine >= 0)
-      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(sbx_.engine), traffic);
+    if (r.engine >= 0)
+      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(r.engine), traffic);
     else
       AddDayData(d.referers, false, r.text, 0, {}, 0, traffic);
   }
@@ -178,28 +177,32 @@ bool MonthWriter::Close() {
   for (TDays& d : days_)
     for (size_t i = 0; i < d.pages.count(); ++i)
       d.pages[i].numericKey = StrToFileType(d.pages[i].second, true).type;
-  // The rest of the visitor records, then statistics, index and trailer.
+  // The rest of the visitor records, then statistics (a day at a time, so the
+  // block is never whole in memory), index and trailer.
   MonthTrailer t;
-  const size_t pending = area_.size();
-  t.visitorBytes = static_cast<uint32_t>(baseBytes_ + written_ + pending);
-  AppendStatistics(area_, days_);
-  t.statisticsBytes = static_cast<uint32_t>(area_.size() - pending);
+  const auto end = [this] { return off_t{baseBytes_} + written_ + static_cast<off_t>(area_.size()); };
+  t.visitorBytes = static_cast<uint32_t>(end());
+  area_.append(kStatisticsHeader3);
+  for (const TDays& d : days_) {
+    AppendDayRecord(area_, d);
+    if (area_.size() >= kAreaFlushBytes) WriteArea();
+  }
+  t.statisticsBytes = static_cast<uint32_t>(end() - t.visitorBytes);
   t.visitors = visitors_;
   t.rows = rows_;
   t.month = month_;
-  area_.append(index_);
+  bool ok = WriteArea();
+  area_.swap(index_);  // written from the same buffer, then given back
+  ok = ok && WriteArea();
+  area_.swap(index_);
   AppendMonthTrailer(area_, t);
-  const off_t end = off_t{baseBytes_} + written_ + static_cast<off_t>(area_.size());
-  bool ok = WriteArea() && ::ftruncate(fd_, end) == 0;
+  ok = ok && WriteArea() && ::ftruncate(fd_, end()) == 0;
   if (!ok) {
     PutBack();
     return false;
   }
   ok = ::close(fd_) == 0;
   fd_ = -1;
-  // A month's statistics may be large; the next month starts small again.
-  if (area_.capacity() > 2 * kAreaFlushBytes) std::string().swap(area_);
-  area_.clear();
   if (ok) ++monthsWritten_;
   return ok;
 }

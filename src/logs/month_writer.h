@@ -34,8 +34,8 @@ class MonthWriter {
   // Opens the month of date: an existing valid month file keeps its visitors,
   // index and statistics and is continued; otherwise the month starts empty.
   void Open(double date);
-  // Adds the visitor to the day statistics of its firstTime, numbers it
-  // (firstRow) and appends its record and index entry.
+  // Adds the visitor (classified by Load2IP) to the day statistics of its
+  // firstTime, numbers it (firstRow) and appends its record and index entry.
   void Add(TVisitor& v);
   // Writes the rest of the month file: visitor records, statistics, index,
   // trailer. Returns false when the file cannot be written; the month file is
@@ -68,7 +68,6 @@ class MonthWriter {
   std::string index_;       // the whole index
   std::string oldTail_;     // a continued file's bytes from A on, to put back
   TMonthDays days_;
-  TSBX sbx_;
   int64_t visitorsWritten_ = 0;
   int32_t monthsWritten_ = 0;
 };
