@@ -47,6 +47,9 @@ constexpr int64_t kProgressEvery = 4096;  // lines between progress updates
 // still reads at least kMinChunk at a time.
 constexpr uint32_t kChunkBudget = 32u << 20;
 constexpr uint32_t kMinChunk = 64u << 10;
+// Batches going round between the threads: one being filled, one being
+// written, one waiting.
+constexpr size_t kWriterBatches = 3;
 
 bool FileExists(const std::string& path) {
   struct stat st;
@@ -142,7 +145,7 @@ class Run {
   void Flush(bool moreToCome);
   void WriteBatch(VisitorBatch& batch);
   void WriterLoop();
-  bool StartWriter();
+  void StartWriter();
   void StopWriter();
   void UpdateCatalogue();
 
@@ -273,15 +276,13 @@ void Run::WriterLoop() {
 }
 
 // Without a thread to spare the run stays on this one.
-bool Run::StartWriter() {
-  queue_ = std::make_unique<BatchQueue>(3);
+void Run::StartWriter() {
+  queue_ = std::make_unique<BatchQueue>(kWriterBatches);
   try {
     writerThread_ = std::thread([this] { WriterLoop(); });
   } catch (const std::system_error&) {
     queue_.reset();
-    return false;
   }
-  return true;
 }
 
 void Run::StopWriter() {

@@ -192,7 +192,9 @@ bool MonthWriter::Close() {
   t.rows = rows_;
   t.month = month_;
   bool ok = WriteArea();
-  area_.swap(index_);  // written from the same buffer, then given back
+  // The index goes out through the write buffer without a copy (the closed
+  // month needs it no more).
+  area_.swap(index_);
   ok = ok && WriteArea();
   area_.swap(index_);
   AppendMonthTrailer(area_, t);
