@@ -231,12 +231,22 @@ TEST(CliTest, BinaryExitCodes) {
       {{"--data", data, "process", "x.com"}, 0},
       {{"--data", data, "months", "x.com"}, 0},
       {{"--data", data, "demo"}, 1},  // already has a Data file
+      {{"generate-log"}, 2},
+      {{"generate-log", dir.file("g.log"), "0"}, 2},
+      {{"generate-log", dir.file("g.log"), "12x"}, 2},
+      {{"generate-log", dir.file("g.log"), "500", "3"}, 0},
+      {{"generate-log", dir.file("again.log"), "500", "3"}, 0},
+      {{"generate-log", dir.file("no/such/folder.log"), "5"}, 1},
   };
   for (const Case& c : cases) {
     std::string line;
     for (const std::string& a : c.args) line += a + " ";
     EXPECT_EQ(RunCli(cli, c.args), c.code) << line;
   }
+  // A generated log has the lines asked for, the same for the same arguments.
+  const std::string generated = ReadAll(dir.file("g.log"));
+  EXPECT_EQ(std::count(generated.begin(), generated.end(), '\n'), 500);
+  EXPECT_TRUE(generated == ReadAll(dir.file("again.log")));
   unsetenv("XDG_RUNTIME_DIR");
   unsetenv("XDG_CONFIG_HOME");
 }

@@ -76,7 +76,10 @@ void LogRuns::N56Click() {
   logs::FreeLogData(db_);
   startBusy_ = true;
   cancel_ = false;
+  if (readingChanged) readingChanged(true);
   store::TAccounts& s = ws_.data.sites[static_cast<size_t>(site)];
+  // Taken here: the profiles belong to this thread.
+  db_.timeCorrection = logs::TimeCorrection(ws_.data.hostingProfiles, s);
   if (setCaption) setCaption("Vondrel: " + s.name);
   const logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
   const std::string folder = logs::SiteFolder(s, options);
@@ -85,6 +88,7 @@ void LogRuns::N56Click() {
     QMetaObject::invokeMethod(this, [this] {
       Join(startThread_);
       startBusy_ = false;
+      if (readingChanged) readingChanged(false);
       if (stopped_) return;
       ws_.RunCommand(2);
       if (!ws_.deferredMessage().empty()) {

@@ -61,6 +61,8 @@ class LogRuns : public QObject {
   // Runs before the month files are closed for a run: whatever reads them
   // (the log view's cache, a filter run) lets go of them.
   std::function<void()> beforeFree;
+  // The views show "Loading..." in place of the log data while this is on.
+  std::function<void(bool reading)> readingChanged;
 
  private:
   void Join(std::thread& t);

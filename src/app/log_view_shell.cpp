@@ -77,9 +77,7 @@ void LogViewShell::SetSources() {
   if (site >= 0 && static_cast<size_t>(site) < data.sites.size()) {
     const store::TAccounts& a = data.sites[static_cast<size_t>(site)];
     s.domain = a.domain;
-    const int h = a.hostingIndex;
-    if (h >= 0 && static_cast<size_t>(h) < data.hostingProfiles.size())
-      view_.timeCorrection = data.hostingProfiles[static_cast<size_t>(h)].correctionHours / 24.0;
+    view_.timeCorrection = logs::TimeCorrection(data.hostingProfiles, a);
   }
   cache_.SetSources(s);
   logs::LogViewSources vs;

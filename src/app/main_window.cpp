@@ -309,6 +309,10 @@ void TForm1::BuildMenusAndToolBar() {
 
 void TForm1::WireLogCommands() {
   logRuns_.setCaption = [this](const std::string& caption) { setWindowTitle(ToQt(caption)); };
+  logRuns_.readingChanged = [this](bool on) {
+    engine_.logReading = on;
+    list_->update();
+  };
   logRuns_.enableLogActions = [this](bool on) {
     for (const char* name : {"LoadLog1", "N23", "N27", "ToolButton2", "ToolButton7", "ToolButton8"})
       if (QAction* a = Action(name)) a->setEnabled(on);

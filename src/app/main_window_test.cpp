@@ -168,6 +168,9 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   QElapsedTimer start;
   start.start();
   while (ws.pendingCommand == 1 && start.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  store::TDownloads& profile = ws.data.hostingProfiles.emplace_back();
+  profile.inUse = 1;
+  profile.correctionHours = 3;
   const int site = logs::AddSite(ws.data, "example.com");
   ASSERT_GE(site, 0);
   ws.currentSite = site;
@@ -178,10 +181,18 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   EXPECT_FALSE(form.findChild<QAction*>("N27")->isEnabled());  // log actions off while processing
   QElapsedTimer clock;
   clock.start();
-  while ((form.logRuns().creating() || form.logRuns().reading()) && clock.elapsed() < 30000)
+  bool sawReading = false;
+  while ((form.logRuns().creating() || form.logRuns().reading()) && clock.elapsed() < 30000) {
+    // The views show "Loading..." exactly while the month files are read.
+    EXPECT_EQ(form.engine().logReading, form.logRuns().reading());
+    sawReading |= form.logRuns().reading();
     QApplication::processEvents(QEventLoop::AllEvents, 20);
+  }
 
   ASSERT_FALSE(form.logRuns().creating() || form.logRuns().reading());
+  EXPECT_TRUE(sawReading);
+  EXPECT_FALSE(form.engine().logReading);
+  EXPECT_DOUBLE_EQ(form.logRuns().database().timeCorrection, 3 / 24.0);
   EXPECT_TRUE(form.findChild<QAction*>("N27")->isEnabled());
   EXPECT_EQ(form.logRuns().database().logData.size(), 2u);  // October and November
   EXPECT_EQ(form.logRuns().database().totalVisitors, 2);

@@ -37,5 +37,6 @@ int BuildCountryCommand(const Command& c);
 int HostingCommand(const Command& c);
 int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);
 int DownloadCommand(const Command& c, util::Ui& ui);
+int GenerateLogCommand(const Command& c);
 
 }  // namespace vondrel::cli

@@ -32,6 +32,8 @@ constexpr char kUsage[] =
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
+    "  generate-log FILE [LINES] [DAYS]\n"
+    "                        writes a generated access log for benchmarks\n"
     "  help                  shows this text\n"
     "\n"
     "\"vondrel-cli <command> --help\" tells more about a command.\n";
@@ -75,5 +77,6 @@ int main(int argc, char** argv) {
   if (command == "download") return DownloadCommand(c, ui);
   if (command == "report") return ReportCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
+  if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");
 }

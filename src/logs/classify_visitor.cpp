@@ -65,6 +65,7 @@ void DeriveRefererSites(TVisitor& visitor, const Load2IPOptions& options) {
     RefererToSBX(r.text, sbx);
     r.phrase = sbx.phrase;
     r.host = sbx.host;
+    r.engine = sbx.engine;
     if (r.host == options.domain) continue;
     bool listed = false;
     for (size_t i = 0; i < count && !listed; ++i) {

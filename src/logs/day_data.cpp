@@ -3,14 +3,12 @@
 #include <algorithm>
 #include <string_view>
 
+#include "util/text_hash.h"
+
 namespace vondrel::logs {
 namespace {
 
-uint64_t HashText(std::string_view s) {
-  uint64_t h = 1469598103934665603ull;
-  for (unsigned char c : s) h = (h ^ c) * 1099511628211ull;
-  return h;
-}
+using util::HashText;
 
 uint64_t HashNumber(int32_t n) {
   uint64_t h = static_cast<uint32_t>(n) * 0x9E3779B97F4A7C15ull;

@@ -25,8 +25,8 @@ int32_t Number(std::string_view s, int32_t invalid) {
 }
 
 // The client token is an address when it is exactly four parts joined by
-// dots, each an integer 0..255.
-void ReadClient(TLoad& r) {
+// dots, each an integer 0..255 (by the shared integer rules).
+void ReadClientSlow(TLoad& r) {
   std::string_view t = r.clientHost;
   std::array<uint8_t, 4> ip{};
   int parts = 0;
@@ -41,6 +41,32 @@ void ReadClient(TLoad& r) {
     start = dot + 1;
   }
   if (parts != 4) return;
+  r.clientIp = ip;
+  r.clientHost.clear();
+}
+
+// The same rule in one pass for the usual token of digits and dots; any
+// other byte (or a part of more than 9 digits) goes the slow way.
+void ReadClient(TLoad& r) {
+  std::array<uint8_t, 4> ip{};
+  int parts = 0, digits = 0;
+  uint32_t value = 0;
+  for (const char c : r.clientHost) {
+    const unsigned d = static_cast<unsigned char>(c) - '0';
+    if (d <= 9) {
+      if (++digits > 9) return ReadClientSlow(r);
+      value = value * 10 + d;
+    } else if (c == '.') {
+      if (digits == 0 || value > 255 || parts == 3) return;  // empty, too big, or a fifth part
+      ip[parts++] = static_cast<uint8_t>(value);
+      value = 0;
+      digits = 0;
+    } else {
+      return ReadClientSlow(r);
+    }
+  }
+  if (digits == 0 || value > 255 || parts != 3) return;
+  ip[3] = static_cast<uint8_t>(value);
   r.clientIp = ip;
   r.clientHost.clear();
 }

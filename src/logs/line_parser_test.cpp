@@ -114,6 +114,10 @@ const LineCase kLines[] = {
     {"IPv6", "2001:41d0:8:f69::1" REST, "|2001:41d0:8:f69::1" REST_E},
     {"leading zeros", "01.002.3.4" REST, "1.2.3.4|" REST_E},
     {"top address", "255.255.255.255" REST, "255.255.255.255|" REST_E},
+    {"part by the integer rules", "1.2.3.$A" REST, "1.2.3.10|" REST_E},
+    {"part of ten digits", "0000000001.2.3.4" REST, "1.2.3.4|" REST_E},
+    {"signed part", "1.2.+3.4" REST, "1.2.3.4|" REST_E},
+    {"part of ten digits too big", "1.2.3.0000000256" REST, "|1.2.3.0000000256" REST_E},
 };
 
 TEST(LineParser, TableOfLines) {

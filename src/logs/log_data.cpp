@@ -90,6 +90,13 @@ void FreeLogData(LogDatabase& db) {
   db.totalVisitors = db.totalRows = 0;
 }
 
+double TimeCorrection(const std::vector<store::TDownloads>& profiles, const store::TAccounts& site) {
+  if (site.hostingIndex < 0 || static_cast<size_t>(site.hostingIndex) >= profiles.size()) return 0;
+  const store::TDownloads& p = profiles[static_cast<size_t>(site.hostingIndex)];
+  if (!p.inUse || p.correctionHours < 0 || p.correctionHours > 23) return 0;
+  return p.correctionHours / 24.0;
+}
+
 int FindLogData(const LogDatabase& db, int64_t number, bool byVisitor) {
   // Ranges ascend with the index; the last file whose start is <= number.
   size_t lo = 0, hi = db.logData.size();

@@ -60,6 +60,10 @@ struct LogDatabase {
   std::vector<TMonthSummary> months;
   int64_t totalVisitors = 0;
   int64_t totalRows = 0;
+  // Days added to the stored (server) times where log data are shown
+  // (TimeCorrection); set by the re-read's owner, kept by FreeLogData. The
+  // stored times stay server time.
+  double timeCorrection = 0;
 };
 
 // Closes every open month file and empties the database.
@@ -92,5 +96,11 @@ struct ReadResult {
 // owns site and db for the duration.
 ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDatabase& db,
                         std::atomic<bool>& cancel, util::Ui& ui);
+
+// The time correction of the site in days: its hosting profile's hours / 24,
+// whether or not the profile's "Server Time Correction" box is ticked (the
+// stored box has never switched the hours off). 0 when the site has no
+// profile in use, or its hours lie outside 0..23.
+double TimeCorrection(const std::vector<store::TDownloads>& profiles, const store::TAccounts& site);
 
 }  // namespace vondrel::logs

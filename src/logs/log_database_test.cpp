@@ -391,3 +391,74 @@ TEST(LogDatabase, RealLogProcessesAndReadsBack) {
 
 }  // namespace
 }  // namespace vondrel::logs
+
+namespace vondrel::logs {
+namespace {
+
+struct CorrectionCase {
+  int32_t hostingIndex;
+  uint8_t inUse, boxTicked;
+  int32_t hours;
+  double days;
+};
+
+TEST(LogDatabase, TimeCorrectionComesFromTheSitesHostingProfile) {
+  const CorrectionCase cases[] = {
+      {1, 1, 1, 3, 3 / 24.0},  {1, 1, 0, 5, 5 / 24.0},  // the box does not switch the hours off
+      {1, 1, 1, 23, 23 / 24.0}, {1, 1, 1, 0, 0},      {-1, 1, 1, 3, 0},  // no profile
+      {7, 1, 1, 3, 0},  // index past the profiles
+      {1, 0, 1, 3, 0},  // deleted profile
+      {1, 1, 1, 24, 0}, {1, 1, 1, -2, 0},  // hours the time arithmetic does not take
+  };
+  for (const CorrectionCase& c : cases) {
+    std::vector<store::TDownloads> profiles(2);
+    profiles[0].inUse = 1;
+    profiles[0].correctionHours = 9;
+    profiles[1].inUse = c.inUse;
+    profiles[1].timeCorrectionOn = c.boxTicked;
+    profiles[1].correctionHours = c.hours;
+    store::TAccounts site;
+    site.hostingIndex = c.hostingIndex;
+    EXPECT_DOUBLE_EQ(TimeCorrection(profiles, site), c.days) << c.hostingIndex << " " << c.hours;
+  }
+}
+
+}  // namespace
+}  // namespace vondrel::logs
+
+namespace vondrel::logs {
+namespace {
+
+// Cancels the run at its n-th progress update.
+class CancellingUi : public util::NullUi {
+ public:
+  CancellingUi(std::atomic<bool>& cancel, int at) : cancel_(cancel), at_(at) {}
+  void SetBar(int64_t) override {
+    if (++updates_ == at_) cancel_ = true;
+  }
+
+ private:
+  std::atomic<bool>& cancel_;
+  int at_;
+  int updates_ = 0;
+};
+
+// A cancelled run leaves no part-written month behind, whether the visitors
+// were written on the run's own thread or on the writer thread.
+TEST(LogDatabase, CancelledRunLeavesNoPartMonth) {
+  for (const bool writerThread : {false, true}) {
+    TempDir dir;
+    TestSite s(dir);
+    s.options.writerThread = writerThread;
+    s.AddLog("a.log", testutil::GenerateLog(21, 60000, util::EncodeDateTime(2024, 3, 1, 0, 0, 0), 10, 3000));
+    std::atomic<bool> cancel{false};
+    CancellingUi ui(cancel, 10);  // after about 40000 lines: visitor records have reached the file
+    const ProcessResult r = ProcessLogs(s.site, s.options, cancel, ui);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(std::filesystem::exists(s.MonthPath(2024, 3))) << writerThread;
+    EXPECT_EQ(s.site.logFiles[0].seen, 0);  // the catalogue as it was
+  }
+}
+
+}  // namespace
+}  // namespace vondrel::logs

@@ -259,19 +259,24 @@ std::string GenerateLog(uint64_t bytes, uint64_t seed) {
   return out;
 }
 
-bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) >= bytes) return true;
+namespace {
+
+// Writes lines of g in blocks of about 1 MiB through a ".part" file until
+// `more(bytes, lines)` says stop, then renames it to path.
+template <typename More>
+bool WriteLog(const std::string& path, LogGenerator& g, More more) {
   const std::string temp = path + ".part";
   std::FILE* f = std::fopen(temp.c_str(), "wb");
   if (!f) return false;
-  LogGenerator g(seed);
   std::string block;
-  uint64_t written = 0;
+  uint64_t written = 0, lines = 0;
   bool ok = true;
-  while (ok && written < bytes) {
+  while (ok && more(written, lines)) {
     block.clear();
-    while (block.size() < (1u << 20)) g.AppendLine(block);
+    while (block.size() < (1u << 20) && more(written + block.size(), lines)) {
+      g.AppendLine(block);
+      ++lines;
+    }
     ok = std::fwrite(block.data(), 1, block.size(), f) == block.size();
     written += block.size();
   }
@@ -279,6 +284,23 @@ bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed) 
   if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
   if (!ok) std::remove(temp.c_str());
   return ok;
+}
+
+}  // namespace
+
+bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && static_cast<uint64_t>(st.st_size) >= bytes) return true;
+  LogGenerator g(seed);
+  return WriteLog(path, g, [bytes](uint64_t written, uint64_t) { return written < bytes; });
+}
+
+bool WriteGeneratedLog(const std::string& path, uint64_t lines, double days, uint64_t seed) {
+  // Gaps of 0..maxGap seconds average maxGap / 2.
+  const double seconds = days * 86400.0 * 2.0 / static_cast<double>(lines == 0 ? 1 : lines);
+  const uint32_t maxGap = seconds < 1 ? 1 : seconds > 86400 ? 86400 : static_cast<uint32_t>(seconds + 0.5);
+  LogGenerator g(seed, LogGenerator::DefaultStart(), maxGap);
+  return WriteLog(path, g, [lines](uint64_t, uint64_t done) { return done < lines; });
 }
 
 }  // namespace vondrel::logs

@@ -50,4 +50,9 @@ std::string GenerateLog(uint64_t bytes, uint64_t seed = 1);
 // at least that size is already there. Returns false when it cannot be written.
 bool EnsureGeneratedLog(const std::string& path, uint64_t bytes, uint64_t seed = 1);
 
+// Writes a generated log of `lines` lines spread over about `days` days from
+// DefaultStart() (the gap between lines is chosen to fit). Returns false when
+// it cannot be written.
+bool WriteGeneratedLog(const std::string& path, uint64_t lines, double days, uint64_t seed = 1);
+
 }  // namespace vondrel::logs

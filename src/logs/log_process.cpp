@@ -4,15 +4,24 @@
 // hands them to the open month. The boundary of a flush is the midnight after
 // the newest line plus the visitor window, so a visit that runs past midnight
 // stays one visitor.
+//
+// With the writer thread, the visitors of each flush go as one batch to a
+// second thread that finishes them (classification) and writes them to the
+// month files, while this one reads on. The batches are taken in order and
+// every step works on them as the single thread would, so the files are the
+// same byte for byte.
 #include "logs/log_process.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <system_error>
+#include <thread>
 
 #include "logs/line_parser.h"
 #include "logs/log_catalogue.h"
@@ -20,6 +29,7 @@
 #include "logs/log_time.h"
 #include "logs/month_writer.h"
 #include "logs/unpack.h"
+#include "logs/visitor_batches.h"
 #include "logs/visitor_build.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -34,10 +44,26 @@ using util::chooseText;
 constexpr size_t kProbeBytes = 500;
 constexpr size_t kHeadBytes = 256;
 constexpr int64_t kProgressEvery = 4096;  // lines between progress updates
+// The chunk buffers of all readers together stay within this; a reader
+// still reads at least kMinChunk at a time.
+constexpr uint32_t kChunkBudget = 32u << 20;
+constexpr uint32_t kMinChunk = 64u << 10;
+// Batches going round between the threads: one being filled, one being
+// written, one waiting.
+constexpr size_t kWriterBatches = 3;
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The parser's record takes over the buffers of the buffered lines; one that
+// held a rare long text gives it up, so that long buffers do not spread over
+// the whole merge buffer.
+void TrimLoad(TLoad& r) {
+  constexpr size_t kKeep = 1024;
+  for (std::string* s : {&r.clientHost, &r.request, &r.referer, &r.userAgent})
+    if (s->capacity() > kKeep) std::string().swap(*s);
 }
 
 int MonthKey(double date) {
@@ -111,6 +137,10 @@ class Run {
   void OpenReaders(ClosedMonths& closed);
   bool Merge(ClosedMonths& closed);
   void Flush(bool moreToCome);
+  void WriteBatch(VisitorBatch& batch);
+  void WriterLoop();
+  void StartWriter();
+  void StopWriter();
   void UpdateCatalogue();
 
   store::TAccounts& site_;
@@ -124,7 +154,9 @@ class Run {
   std::vector<TLogFile> readers_;
   std::vector<TLoad> buffer_;  // lines [0, count_) are buffered, the rest spare
   size_t count_ = 0;
-  std::vector<TVisitor> slots_;
+  VisitorBatch single_;                // the one batch without a writer thread
+  std::unique_ptr<BatchQueue> queue_;  // the batches with one
+  std::thread writerThread_;
   bool boundarySet_ = false;
   double midnight_ = 0;
   double newest_ = -std::numeric_limits<double>::infinity();
@@ -149,12 +181,16 @@ void Run::Unpack(const std::string& folder) {
 
 void Run::OpenReaders(ClosedMonths& closed) {
   std::string probe;
+  uint32_t files = 0;
+  for (const store::TLogFile2& e : site_.logFiles) files += e.active && FileExists(e.path);
+  const uint32_t chunk = std::clamp(kChunkBudget / std::max(files, 1u), kMinChunk, kLogChunkSize);
   for (const store::TLogFile2& e : site_.logFiles) {
     if (!e.active || !FileExists(e.path)) continue;
     ui_.SetStatus(chooseText(RU("Обработка лог файла: "), "Processing log file: ") + e.path);
     TLogFile f;
     if (!f.Open(e.path)) continue;  // left out of the run
     f.fileName = e.path;
+    f.chunkSize = chunk;
     ++result_.readers;
     if (f.fileSize == 0) {
       f.atEnd = f.done = true;
@@ -189,8 +225,8 @@ void Run::Flush(bool moreToCome) {
   params.midnight = midnight_;
   params.newest = newest_;
   params.smartCounter = options_.smartCounter;
-  const size_t built = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, slots_);
-  for (size_t k = 0; k < built; ++k) FinishVisitor(slots_[k], options_.noRobotCounter, l2ip_);
+  VisitorBatch& batch = queue_ ? queue_->TakeFree() : single_;
+  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, batch.visitors);
 
   midnight_ = std::floor(newest_) + 1;
   // Keep the lines not taken, in order; the taken ones become spares.
@@ -205,14 +241,49 @@ void Run::Flush(bool moreToCome) {
   for (size_t j = kept; j < count_; ++j) buffer_[j].consumed = false;
   count_ = kept;
 
-  for (size_t k = 0; k < built; ++k) {
-    TVisitor& v = slots_[k];
+  if (queue_)
+    queue_->Pass(batch);
+  else
+    WriteBatch(batch);
+}
+
+// Finishes the batch's visitors and adds them to their months, in order.
+void Run::WriteBatch(VisitorBatch& batch) {
+  for (size_t k = 0; k < batch.count; ++k) {
+    TVisitor& v = batch.visitors[k];
+    FinishVisitor(v, options_.noRobotCounter, l2ip_);
     if (!writer_.IsOpen() || v.firstTime >= writer_.nextMonth()) {
       if (writer_.IsOpen() && !writer_.Close()) result_.writeFailed = true;
       writer_.Open(v.firstTime);
     }
     writer_.Add(v);
   }
+  batch.count = 0;
+}
+
+void Run::WriterLoop() {
+  while (VisitorBatch* batch = queue_->TakeFilled()) {
+    // A cancelled run writes nothing more; the batches still go round.
+    if (!cancel_.load(std::memory_order_relaxed)) WriteBatch(*batch);
+    queue_->GiveBack(*batch);
+  }
+}
+
+// Without a thread to spare the run stays on this one.
+void Run::StartWriter() {
+  queue_ = std::make_unique<BatchQueue>(kWriterBatches);
+  try {
+    writerThread_ = std::thread([this] { WriterLoop(); });
+  } catch (const std::system_error&) {
+    queue_.reset();
+  }
+}
+
+void Run::StopWriter() {
+  if (!queue_) return;
+  queue_->Finish();
+  writerThread_.join();
+  queue_.reset();
 }
 
 bool Run::Merge(ClosedMonths& closed) {
@@ -231,6 +302,7 @@ bool Run::Merge(ClosedMonths& closed) {
     if (f.current.time != 0 && !closed.Contains(f.current.time)) {
       if (count_ == buffer_.size()) buffer_.emplace_back();
       std::swap(buffer_[count_], f.current);
+      TrimLoad(f.current);
       buffer_[count_].consumed = false;
       newest_ = std::max(newest_, buffer_[count_].time);
       ++count_;
@@ -302,8 +374,12 @@ ProcessResult Run::Go() {
 
   ClosedMonths closed(site_.logBases);
   OpenReaders(closed);
-  if (!Merge(closed)) {
+  if (options_.writerThread) StartWriter();
+  const bool merged = Merge(closed);
+  StopWriter();
+  if (!merged) {
     result_.cancelled = true;
+    writer_.Abandon();
     for (TLogFile& f : readers_) f.Close();
     ui_.EndBar();
     return result_;

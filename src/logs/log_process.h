@@ -23,6 +23,9 @@ struct LogOptions {
   bool hideSmallPictures = false;
   int64_t smallPictureBytes = 0;
   const CountryTable* countries = nullptr;  // null: every country unknown
+  // Month files written on a second thread while the logs are read on; the
+  // files are the same either way.
+  bool writerThread = true;
   // Unpacks a gzip-compressed log into folder and returns the unpacked
   // file's path, or "" on failure. When not set, logs are read as they are.
   std::function<std::string(const std::string& path, const std::string& folder)> unpack;
@@ -49,7 +52,8 @@ std::string SiteFolder(const store::TAccounts& site, const LogOptions& options);
 // and writes (see log_process.cpp). Updates the
 // site's log-file catalogue. Shows progress through ui. On cancellation it
 // stops reading, leaves the open month unwritten and the catalogue as it
-// was. Never throws; failures are in the result.
+// was (a month file being written is put back as it was before the run).
+// Never throws; failures are in the result.
 ProcessResult ProcessLogs(store::TAccounts& site, const LogOptions& options,
                           std::atomic<bool>& cancel, util::Ui& ui);
 

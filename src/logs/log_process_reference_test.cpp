@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "logs/log_data.h"
+#include "logs/log_generator.h"
 #include "logs/log_process_internal.h"
 #include "logs/log_process_test_util.h"
 #include "logs/month_writer.h"
@@ -92,11 +93,12 @@ std::map<std::string, std::string> MonthFiles(const TestSite& s) {
 }
 
 std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& logs, bool fast,
-                                               bool smart, bool noRobot) {
+                                               bool smart, bool noRobot, bool writerThread = true) {
   TempDir dir;
   TestSite s(dir);
   s.options.smartCounter = smart;
   s.options.noRobotCounter = noRobot;
+  s.options.writerThread = writerThread;
   for (size_t i = 0; i < logs.size(); ++i) s.AddLog("access" + std::to_string(i) + ".log", logs[i]);
   std::atomic<bool> cancel{false};
   vondrel::testing::ScriptedUi ui;
@@ -140,6 +142,21 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneratedCase{"BusyManyClients", 15000, 1, 2000, true, true, true},
                       GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The month files written on a second thread are those of a run on one:
+// interleaved files with lines out of order, across month ends, including
+// the odd lines of the benchmark generator.
+TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
+  const double start = util::EncodeDateTime(2024, 1, 29, 12, 0, 0);
+  const std::string odd = logs::GenerateLog(2u << 20, 5);
+  const std::vector<std::string> logs = {GenerateLog(11, 30000, start, 20, 300, true),
+                                         GenerateLog(12, 12000, start + 30, 45, 300, true),
+                                         GenerateLog(13, 9000, start + 0.2, 60, 40, false), odd};
+  const auto one = ProcessWith(logs, true, true, true, false);
+  const auto two = ProcessWith(logs, true, true, true, true);
+  ASSERT_GE(one.size(), 4u);  // January to March 2024, and the generator's March 2015
+  EXPECT_TRUE(one == two);
+}
 
 TEST(FastEqualsReferenceOnRealLog, HackersAccessLog) {
   const std::string shared = vondrel::testing::SharedFixtures();

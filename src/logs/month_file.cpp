@@ -262,19 +262,21 @@ int StatisticsVersion(std::string_view block) {
   return 0;
 }
 
+void AppendDayRecord(std::string& out, const TDays& d) {
+  Put<int64_t>(out, d.traffic);
+  Put<int32_t>(out, d.visitors);
+  AppendDayList(out, d.countries);
+  AppendDayList(out, d.pages);
+  AppendDayList(out, d.referers);
+  AppendDayList(out, d.searches);
+  AppendDayList(out, d.agents);
+  AppendHours(out, d.visitorHours);
+  AppendHours(out, d.pageHours);
+}
+
 void AppendStatistics(std::string& out, const TMonthDays& days) {
   out.append(kStatisticsHeader3);
-  for (const TDays& d : days) {
-    Put<int64_t>(out, d.traffic);
-    Put<int32_t>(out, d.visitors);
-    AppendDayList(out, d.countries);
-    AppendDayList(out, d.pages);
-    AppendDayList(out, d.referers);
-    AppendDayList(out, d.searches);
-    AppendDayList(out, d.agents);
-    AppendHours(out, d.visitorHours);
-    AppendHours(out, d.pageHours);
-  }
+  for (const TDays& d : days) AppendDayRecord(out, d);
 }
 
 bool ReadStatistics(std::string_view block, TMonthDays& days, bool keepLists) {

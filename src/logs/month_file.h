@@ -58,6 +58,9 @@ bool ReadVisitorHead(std::string_view bytes, bool hasHost, VisitorPart part, TVi
 int StatisticsVersion(std::string_view block);
 // Appends "Version: 3.0        " and days 1..31.
 void AppendStatistics(std::string& out, const TMonthDays& days);
+// Appends one day record of the statistics block (the block is the header
+// and days 1..31 in order).
+void AppendDayRecord(std::string& out, const TDays& day);
 // Reads a statistics block of any version into days (reset first). With
 // keepLists false the five lists are passed over, not stored. Returns false
 // when the block ends early; the days read until then are kept.

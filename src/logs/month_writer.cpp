@@ -16,7 +16,6 @@
 namespace vondrel::logs {
 namespace {
 
-constexpr size_t kAreaStep = 8u << 20;
 constexpr size_t kIndexStep = 256u << 10;
 constexpr std::string_view kCookiePrefix = "GET /Cookie_";
 // An existing month is continued only while its counts leave room to grow.
@@ -52,14 +51,18 @@ double NextMonthStart(double date) {
 MonthWriter::MonthWriter(std::string folder, const CountryTable* countries)
     : folder_(std::move(folder)), countries_(countries) {}
 
+MonthWriter::~MonthWriter() { Abandon(); }
+
 void MonthWriter::Open(double date) {
   open_ = true;
+  failed_ = false;
   month_ = MonthStart(date);
   nextMonth_ = NextMonthStart(date);
   path_ = folder_ + MonthFileName(month_);
-  baseBytes_ = visitors_ = rows_ = 0;
+  baseBytes_ = written_ = visitors_ = rows_ = 0;
   area_.clear();
   index_.clear();
+  oldTail_.clear();
   ResetDays(days_);
   const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return;
@@ -71,18 +74,60 @@ void MonthWriter::Open(double date) {
       ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
                         static_cast<uint64_t>(st.st_size), t) &&
       t.rows < kContinueLimit && t.visitors < kContinueLimit) {
-    scratch_.resize(t.statisticsBytes);
-    std::string index(size_t{t.visitors} * kIndexEntrySize, '\0');
-    if (ReadAt(fd, scratch_.data(), scratch_.size(), t.visitorBytes) &&
-        ReadAt(fd, index.data(), index.size(), off_t{t.visitorBytes} + t.statisticsBytes)) {
-      ReadStatistics(scratch_, days_, true);
-      index_ = std::move(index);
+    // Statistics, index and trailer: read back now, overwritten by the new
+    // visitor records, put back when the month is abandoned.
+    std::string tail(static_cast<size_t>(st.st_size - t.visitorBytes), '\0');
+    if (ReadAt(fd, tail.data(), tail.size(), t.visitorBytes)) {
+      const std::string_view view = tail;
+      ReadStatistics(view.substr(0, t.statisticsBytes), days_, true);
+      index_.assign(view.substr(t.statisticsBytes, size_t{t.visitors} * kIndexEntrySize));
+      oldTail_ = std::move(tail);
       baseBytes_ = t.visitorBytes;
       visitors_ = t.visitors;
       rows_ = t.rows;
     }
   }
   ::close(fd);
+}
+
+// Appends the pending visitor records to the file, opening it first.
+bool MonthWriter::WriteArea() {
+  if (failed_) return false;
+  if (fd_ < 0) {
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) {
+      failed_ = true;
+      return false;
+    }
+  }
+  if (!PwriteAll(fd_, area_.data(), area_.size(), off_t{baseBytes_} + written_)) {
+    failed_ = true;
+    return false;
+  }
+  written_ += static_cast<uint32_t>(area_.size());
+  area_.clear();
+  return true;
+}
+
+// Undoes this month's writes: a continued file gets its old tail back, a new
+// one goes.
+void MonthWriter::PutBack() {
+  if (fd_ < 0) return;
+  if (oldTail_.empty()) {
+    ::close(fd_);
+    ::unlink(path_.c_str());
+  } else {
+    if (PwriteAll(fd_, oldTail_.data(), oldTail_.size(), baseBytes_))
+      (void)!::ftruncate(fd_, off_t{baseBytes_} + static_cast<off_t>(oldTail_.size()));
+    ::close(fd_);
+  }
+  fd_ = -1;
+}
+
+void MonthWriter::Abandon() {
+  if (!open_) return;
+  open_ = false;
+  PutBack();
 }
 
 void MonthWriter::Add(TVisitor& v) {
@@ -107,9 +152,8 @@ void MonthWriter::Add(TVisitor& v) {
     h.amount += r.totalBytes;
   }
   for (const TVisitorReferer& r : v.referers) {
-    RefererToSBX(r.text, sbx_);
-    if (sbx_.engine >= 0)
-      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(sbx_.engine), traffic);
+    if (r.engine >= 0)
+      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(r.engine), traffic);
     else
       AddDayData(d.referers, false, r.text, 0, {}, 0, traffic);
   }
@@ -118,9 +162,10 @@ void MonthWriter::Add(TVisitor& v) {
   v.firstRow = static_cast<int32_t>(rows_);
   rows_ += static_cast<uint32_t>(v.rowCount);
   visitors_ += 1;
-  const size_t offset = baseBytes_ + area_.size();
-  Reserve(area_, 64 * 1024, kAreaStep);
+  const size_t offset = size_t{baseBytes_} + written_ + area_.size();
+  if (area_.capacity() < kAreaFlushBytes) area_.reserve(kAreaFlushBytes + (64u << 10));
   AppendVisitorRecord(area_, v);
+  if (area_.size() >= kAreaFlushBytes) WriteArea();
   Reserve(index_, kIndexEntrySize, kIndexStep);
   AppendIndexEntry(index_, static_cast<uint32_t>(offset), v.firstRow);
   ++visitorsWritten_;
@@ -132,24 +177,34 @@ bool MonthWriter::Close() {
   for (TDays& d : days_)
     for (size_t i = 0; i < d.pages.count(); ++i)
       d.pages[i].numericKey = StrToFileType(d.pages[i].second, true).type;
-  scratch_.clear();
-  AppendStatistics(scratch_, days_);
+  // The rest of the visitor records, then statistics (a day at a time, so the
+  // block is never whole in memory), index and trailer.
   MonthTrailer t;
-  t.visitorBytes = static_cast<uint32_t>(baseBytes_ + area_.size());
-  t.statisticsBytes = static_cast<uint32_t>(scratch_.size());
+  const auto end = [this] { return off_t{baseBytes_} + written_ + static_cast<off_t>(area_.size()); };
+  t.visitorBytes = static_cast<uint32_t>(end());
+  area_.append(kStatisticsHeader3);
+  for (const TDays& d : days_) {
+    AppendDayRecord(area_, d);
+    if (area_.size() >= kAreaFlushBytes) WriteArea();
+  }
+  t.statisticsBytes = static_cast<uint32_t>(end() - t.visitorBytes);
   t.visitors = visitors_;
   t.rows = rows_;
   t.month = month_;
-  scratch_.append(index_);
-  AppendMonthTrailer(scratch_, t);
-
-  const int fd = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  if (fd < 0) return false;
-  const off_t end = off_t{baseBytes_} + static_cast<off_t>(area_.size());
-  bool ok = PwriteAll(fd, area_.data(), area_.size(), baseBytes_) &&
-            PwriteAll(fd, scratch_.data(), scratch_.size(), end) &&
-            ::ftruncate(fd, end + static_cast<off_t>(scratch_.size())) == 0;
-  ok = (::close(fd) == 0) && ok;
+  bool ok = WriteArea();
+  // The index goes out through the write buffer without a copy (the closed
+  // month needs it no more).
+  area_.swap(index_);
+  ok = ok && WriteArea();
+  area_.swap(index_);
+  AppendMonthTrailer(area_, t);
+  ok = ok && WriteArea() && ::ftruncate(fd_, end()) == 0;
+  if (!ok) {
+    PutBack();
+    return false;
+  }
+  ok = ::close(fd_) == 0;
+  fd_ = -1;
   if (ok) ++monthsWritten_;
   return ok;
 }

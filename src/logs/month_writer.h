@@ -1,6 +1,8 @@
-// The open month of a processing run: its day statistics, its visitor records
-// and index in memory, written to the month file when the month closes.
-// One thread at a time.
+// The open month of a processing run: its day statistics and index in
+// memory, its visitor records streamed to the month file in steps of
+// kAreaFlushBytes (so memory does not grow with the month), and the
+// statistics, index and trailer written when the month closes. One thread at
+// a time.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,11 +14,17 @@
 
 namespace vondrel::logs {
 
+// Visitor records are written to the month file once this many are pending.
+inline constexpr size_t kAreaFlushBytes = 1u << 20;
+
 class MonthWriter {
  public:
   // folder: the site's folder with its trailing "/". countries may be null
   // (every visitor then has the unknown country).
   MonthWriter(std::string folder, const CountryTable* countries);
+  ~MonthWriter();  // abandons a month still open
+  MonthWriter(const MonthWriter&) = delete;
+  MonthWriter& operator=(const MonthWriter&) = delete;
 
   bool IsOpen() const { return open_; }
   double month() const { return month_; }
@@ -26,12 +34,17 @@ class MonthWriter {
   // Opens the month of date: an existing valid month file keeps its visitors,
   // index and statistics and is continued; otherwise the month starts empty.
   void Open(double date);
-  // Adds the visitor to the day statistics of its firstTime, numbers it
-  // (firstRow) and appends its record and index entry.
+  // Adds the visitor (classified by Load2IP) to the day statistics of its
+  // firstTime, numbers it (firstRow) and appends its record and index entry.
   void Add(TVisitor& v);
-  // Writes the month file: visitor area, statistics, index, trailer.
-  // Returns false when the file cannot be written. Closes the month either way.
+  // Writes the rest of the month file: visitor records, statistics, index,
+  // trailer. Returns false when the file cannot be written; the month file is
+  // then put back as it was before Open (removed when it did not exist).
+  // Closes the month either way.
   bool Close();
+  // Closes the month without finishing it (a cancelled run): the month file
+  // is put back as it was before Open, or removed when it did not exist.
+  void Abandon();
 
   int64_t visitorsWritten() const { return visitorsWritten_; }
   int32_t monthsWritten() const { return monthsWritten_; }
@@ -42,14 +55,19 @@ class MonthWriter {
   const CountryTable* countries_;
   bool open_ = false;
   double month_ = 0, nextMonth_ = 0;
+  bool WriteArea();
+  void PutBack();
+
   std::string path_;
-  uint32_t baseBytes_ = 0;  // visitor bytes already in the file
+  int fd_ = -1;             // the month file, opened at the first write
+  bool failed_ = false;     // a write failed: the month cannot be finished
+  uint32_t baseBytes_ = 0;  // visitor bytes in the file before Open
+  uint32_t written_ = 0;    // visitor bytes of this run already in the file
   uint32_t visitors_ = 0, rows_ = 0;
-  std::string area_;        // new visitor records
+  std::string area_;        // visitor records not yet written
   std::string index_;       // the whole index
-  std::string scratch_;
+  std::string oldTail_;     // a continued file's bytes from A on, to put back
   TMonthDays days_;
-  TSBX sbx_;
   int64_t visitorsWritten_ = 0;
   int32_t monthsWritten_ = 0;
 };

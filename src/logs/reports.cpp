@@ -1,5 +1,7 @@
 #include "logs/reports.h"
 
+#include "logs/log_data.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -269,10 +271,8 @@ ReportOptions ReportOptionsFrom(const std::array<store::TSetting, store::kSettin
 
 int32_t CorrectionHours(const store::ProgramData& data, int site) {
   if (site < 0 || site >= static_cast<int>(data.sites.size())) return 0;
-  const int32_t p = data.sites[static_cast<size_t>(site)].hostingIndex;
-  if (p < 0 || p >= static_cast<int32_t>(data.hostingProfiles.size())) return 0;
-  const store::TDownloads& h = data.hostingProfiles[static_cast<size_t>(p)];
-  return h.timeCorrectionOn ? h.correctionHours : 0;
+  return static_cast<int32_t>(
+      std::lround(TimeCorrection(data.hostingProfiles, data.sites[static_cast<size_t>(site)]) * 24));
 }
 
 util::BigTime DefaultReportInterval() {

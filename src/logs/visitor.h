@@ -40,6 +40,7 @@ struct TVisitorReferer {
   // Derived by Load2IP.
   std::string phrase;
   std::string host;
+  int32_t engine = -1;  // search engine number, -1 none
 };
 
 struct TVisitorUserAgent {

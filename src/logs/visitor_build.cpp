@@ -1,5 +1,7 @@
 #include "logs/visitor_build.h"
 
+#include <type_traits>
+
 #include "logs/file_type.h"
 #include "logs/user_agent.h"
 #include "util/format.h"
@@ -13,11 +15,62 @@ constexpr std::string_view kCookiePrefix = "GET /Cookie_";
 
 namespace {
 
+// Buffers kept from visitor to visitor stay within these sizes: a rare long
+// text or a busy visitor would otherwise, moving round the spares and slots,
+// leave every buffer at its largest size.
+constexpr size_t kKeepTextBytes = 512;
+constexpr size_t kKeepListEntries = 64;
+constexpr size_t kKeepHits = 256;
+
+void Trim(std::string& s) {
+  if (s.capacity() > kKeepTextBytes) std::string().swap(s);
+}
+void Trim(TVisitorRequest& r) {
+  Trim(r.text);
+  Trim(r.extension);
+  Trim(r.pagePath);
+}
+void Trim(TVisitorReferer& r) {
+  Trim(r.text);
+  Trim(r.phrase);
+  Trim(r.host);
+}
+void Trim(TVisitorUserAgent& u) {
+  Trim(u.text);
+  Trim(u.robot);
+  Trim(u.system);
+  Trim(u.browser);
+}
+void Trim(TVisitorPage& p) {
+  Trim(p.text);
+  Trim(p.extension);
+}
+void Trim(TRefererSite& s) {
+  Trim(s.phrase);
+  Trim(s.host);
+  Trim(s.referer);
+}
+template <typename T>
+void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
+  if (list.capacity() > keep) {
+    std::vector<T>().swap(list);
+    return;
+  }
+  if constexpr (!std::is_same_v<T, TVisitorHit>)
+    for (T& e : list) Trim(e);
+}
+
 template <typename T>
 void Recycle(std::vector<T>& list, std::vector<T>* spare) {
-  if (spare)
-    for (T& e : list) spare->push_back(std::move(e));
+  if (spare) {
+    for (T& e : list) {
+      if (spare->size() >= 4 * kVisitorRequestsMax) break;
+      Trim(e);
+      spare->push_back(std::move(e));
+    }
+  }
   list.clear();
+  TrimList(list);
 }
 
 }  // namespace
@@ -30,6 +83,9 @@ void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpar
   v.durationHours = v.durationMinutes = v.durationSeconds = 0;
   v.counted = !smartCounter;
   v.hits.clear();
+  TrimList(v.hits, kKeepHits);
+  TrimList(v.pages);
+  TrimList(v.refererSites);
   Recycle(v.requests, spares ? &spares->requests : nullptr);
   Recycle(v.referers, spares ? &spares->referers : nullptr);
   Recycle(v.userAgents, spares ? &spares->userAgents : nullptr);

@@ -3,13 +3,13 @@
 // line times, so a flush costs about its lines, not lines times visitors.
 // Gives the same visitors as walking the buffer line by line.
 #include <cmath>
-#include <functional>
 #include <limits>
 #include <string_view>
 
 #include "logs/log_process_internal.h"
 #include "logs/month_writer.h"
 #include "logs/visitor_build.h"
+#include "util/text_hash.h"
 
 namespace vondrel::logs {
 namespace {
@@ -20,7 +20,7 @@ size_t Pow2AtLeast(size_t n) {
   return p;
 }
 
-uint64_t HashText(std::string_view s) { return std::hash<std::string_view>{}(s); }
+using util::HashText;
 
 uint32_t IpKey(const std::array<uint8_t, 4>& b) {
   return uint32_t{b[0]} | uint32_t{b[1]} << 8 | uint32_t{b[2]} << 16 | uint32_t{b[3]} << 24;
@@ -84,6 +84,7 @@ class FastGrouper : public VisitorGrouper {
   std::vector<int32_t> nextIp_, nextHost_, table_;
   bool hostChains_ = false;
   TextIndex referers_{512}, agents_{512}, requests_{1024};
+  uint8_t lastReferer_ = 0, lastAgent_ = 0;  // numbers taken by the last hit, 0 none
   VisitorSpares spares_;
 };
 
@@ -154,19 +155,26 @@ void FastGrouper::BuildHostChains() {
 void FastGrouper::Take(TVisitor& v, const TLoad& line) {
   bool added = false;
   uint8_t referer = 0, agent = 0;
+  // A visitor's hits mostly repeat the referer and agent of the hit before.
   if (!line.referer.empty()) {
-    const size_t k = referers_.Find(line.referer, v.referers.size(),
-                                    [&](size_t i) -> std::string_view { return v.referers[i].text; },
-                                    added);
-    if (added) AddEntry(v.referers, spares_.referers).text.assign(line.referer);
-    referer = static_cast<uint8_t>(k + 1);
+    if (lastReferer_ == 0 || v.referers[lastReferer_ - 1].text != line.referer) {
+      const size_t k = referers_.Find(line.referer, v.referers.size(),
+                                      [&](size_t i) -> std::string_view { return v.referers[i].text; },
+                                      added);
+      if (added) AddEntry(v.referers, spares_.referers).text.assign(line.referer);
+      lastReferer_ = static_cast<uint8_t>(k + 1);
+    }
+    referer = lastReferer_;
   }
   if (!line.userAgent.empty()) {
-    const size_t k = agents_.Find(line.userAgent, v.userAgents.size(),
-                                  [&](size_t i) -> std::string_view { return v.userAgents[i].text; },
-                                  added);
-    if (added) AddEntry(v.userAgents, spares_.userAgents).text.assign(line.userAgent);
-    agent = static_cast<uint8_t>(k + 1);
+    if (lastAgent_ == 0 || v.userAgents[lastAgent_ - 1].text != line.userAgent) {
+      const size_t k = agents_.Find(line.userAgent, v.userAgents.size(),
+                                    [&](size_t i) -> std::string_view { return v.userAgents[i].text; },
+                                    added);
+      if (added) AddEntry(v.userAgents, spares_.userAgents).text.assign(line.userAgent);
+      lastAgent_ = static_cast<uint8_t>(k + 1);
+    }
+    agent = lastAgent_;
   }
   const size_t k = requests_.Find(line.request, v.requests.size(),
                                   [&](size_t i) -> std::string_view { return v.requests[i].text; },
@@ -206,6 +214,7 @@ size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params,
     referers_.Reset();
     agents_.Reset();
     requests_.Reset();
+    lastReferer_ = lastAgent_ = 0;
     const double monthStart = MonthStart(t), monthEnd = NextMonthStart(t);
     const size_t stop = static_cast<size_t>(FirstOutside(i, t + kVisitorWindow, monthStart, monthEnd));
     const bool byHost = IpKey(v.ip) == 0;
