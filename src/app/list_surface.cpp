@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/qt_text.h"
+#include "money/money_producer.h"
 #include "views/icons.h"
 
 namespace vondrel::app {
@@ -126,9 +127,11 @@ void ListSurface::DrawIcon(int x, int y, int iconId) {
     tri.closeSubpath();
     p.fillPath(tri, QColor(90, 90, 110));
   } else {
-    // Images of the producers' own numbers: a tinted disc, stable per number.
-    const int hue = (iconId * 47) % 360;
-    p.setBrush(QColor::fromHsv(hue, 110, 215));
+    // Images of the producers' own numbers: a tinted disc, stable per number;
+    // the money types' icons (39 + type) in the colours of their amounts.
+    const int type = iconId - money::kMoneyIconBase;
+    p.setBrush(type >= money::kIncome && type <= money::kGoodsPurchase ? ToColour(money::MoneyTypeColour(type))
+                                                                         : QColor::fromHsv((iconId * 47) % 360, 110, 215));
     p.drawEllipse(QRectF(x + 2.5, y + 2.5, s - 5, s - 5));
   }
   p.restore();

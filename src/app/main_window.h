@@ -26,6 +26,7 @@ namespace vondrel::app {
 
 class ListSurface;
 class QtUi;
+class TMoneyU;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -71,6 +72,7 @@ class TForm1 : public QMainWindow {
   void HideHint();
   void FormResize();
   void WireLogCommands();
+  void N49Click();  // the money window
   QAction* Action(const char* name) const;
 
   core::Workspace ws_;
@@ -84,6 +86,7 @@ class TForm1 : public QMainWindow {
   QWidget* searchPanel_ = nullptr;
   QLineEdit* searchEdit_ = nullptr;
   ListSurface* list_ = nullptr;
+  TMoneyU* money_ = nullptr;  // made when first opened
   QScrollBar* scrollBar1_ = nullptr;
   QScrollBar* scrollBar2_ = nullptr;
   QProgressBar* bar_ = nullptr;
