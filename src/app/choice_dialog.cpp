@@ -163,18 +163,13 @@ TUGetValue::TUGetValue(std::vector<views::ChoiceEntry> entries, QWidget* parent)
   QPushButton* cancel = button("Cancel", RU("Отмена"));
   top->addLayout(buttons);
 
-  connect(all, &QPushButton::clicked, this, [this] {
-    model_.TickAll();
-    Refresh();
-  });
-  connect(none, &QPushButton::clicked, this, [this] {
-    model_.UntickAll();
-    Refresh();
-  });
-  connect(invert, &QPushButton::clicked, this, [this] {
-    model_.Invert();
-    Refresh();
-  });
+  const std::pair<QPushButton*, void (views::ChoiceModel::*)()> actions[] = {
+      {all, &views::ChoiceModel::TickAll}, {none, &views::ChoiceModel::UntickAll}, {invert, &views::ChoiceModel::Invert}};
+  for (const auto& [b, act] : actions)
+    connect(b, &QPushButton::clicked, this, [this, act = act] {
+      (model_.*act)();
+      Refresh();
+    });
   connect(ok, &QPushButton::clicked, this, [this] {
     model_.Confirm();
     accept();

@@ -15,6 +15,7 @@
 #include "app/list_surface.h"
 #include "app/main_window.h"
 #include "app/money_dialog.h"
+#include "app/qt_test_application.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/value_dialogs.h"
@@ -24,13 +25,6 @@
 
 namespace vondrel::app {
 namespace {
-
-template <typename T>
-T* OpenDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
 
 void Type(QLineEdit* edit, const QString& text) {
   for (QChar c : text) {
@@ -44,15 +38,8 @@ void Key(QWidget* w, int key) {
   QApplication::sendEvent(w, &press);
 }
 
-class MoneyWindowTest : public ::testing::Test {
+class TMoneyUTest : public QtAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   void SetUp() override {
     setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
     env.programFolder = dir.path() + "prog/";
@@ -66,14 +53,9 @@ class MoneyWindowTest : public ::testing::Test {
   testing::TempDir dir;
   core::ProgramEnvironment env;
   QtUi ui;
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
-TEST_F(MoneyWindowTest, OpenedFromTheMainWindowAddsAnIncomeAndSavesIt) {
+TEST_F(TMoneyUTest, OpenedFromTheMainWindowAddsAnIncomeAndSavesIt) {
   TForm1 form(ui, env);
   ASSERT_TRUE(form.FormCreate());
   form.ShowForm();
@@ -119,7 +101,7 @@ TEST_F(MoneyWindowTest, OpenedFromTheMainWindowAddsAnIncomeAndSavesIt) {
   EXPECT_GE(core::GetFSize(ws.data.windowPlacements, "MoneyU"), 0);
 }
 
-TEST_F(MoneyWindowTest, SearchFieldFindsAndFiltersAndEscapeHidesIt) {
+TEST_F(TMoneyUTest, SearchFieldFindsAndFiltersAndEscapeHidesIt) {
   TForm1 form(ui, env);
   ASSERT_TRUE(form.FormCreate());
   core::Workspace& ws = form.workspace();
@@ -154,7 +136,7 @@ TEST_F(MoneyWindowTest, SearchFieldFindsAndFiltersAndEscapeHidesIt) {
   form.close();
 }
 
-TEST_F(MoneyWindowTest, TheDialogCompletesNamesAndAddsACategory) {
+TEST_F(TMoneyUTest, TheDialogCompletesNamesAndAddsACategory) {
   std::vector<store::TMoneys> table(2);
   table[0] = money::NewMoney(money::kExpense, 1);
   table[0].name = "Office rent";

@@ -12,6 +12,7 @@
 
 #include "app/choice_dialog.h"
 #include "app/list_surface.h"
+#include "app/qt_test_application.h"
 #include "app/qt_text.h"
 #include "util/cp1251.h"
 #include "util/scoped_globals_test.h"
@@ -19,29 +20,10 @@
 namespace vondrel::app {
 namespace {
 
-class ValueDialogsTest : public ::testing::Test {
+class ValueDialogsTest : public QtAppTest {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   util::ScopedLanguage lang_{1};
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
-
-template <typename T>
-T* OpenDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets())
-    if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return d;
-  return nullptr;
-}
 
 TEST_F(ValueDialogsTest, TheNameDialogRefusesTakenNamesAndReturnsNameAndColour) {
   TAddValueS dialog(views::ValueNameModel("Type changes", "Type:", "Rent", 0x0000FF, {"None", "Rent", "Food"}));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 
+#include "money/test_operations.h"
 #include "util/dates.h"
 
 namespace vondrel::money {
@@ -12,12 +13,7 @@ namespace {
 
 using util::EncodeDate;
 
-store::TMoneys Op(uint8_t type, double date, float amount, const std::string& name = "x") {
-  store::TMoneys op = NewMoney(type, date);
-  op.amount = amount;
-  op.name = name;
-  return op;
-}
+using test::Op;
 
 class MoneyBookTest : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "money/money_window_model.h"
+#include "money/test_operations.h"
 #include "testing/scripted_ui.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -14,12 +15,7 @@ namespace {
 
 using util::EncodeDate;
 
-store::TMoneys Op(uint8_t type, double date, float amount, const std::string& name = "x") {
-  store::TMoneys op = NewMoney(type, date);
-  op.amount = amount;
-  op.name = name;
-  return op;
-}
+using test::Op;
 
 class MoneyListTest : public ::testing::Test {
  protected:

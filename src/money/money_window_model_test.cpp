@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "money/test_operations.h"
 #include "testing/scripted_ui.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -14,13 +15,7 @@ namespace {
 using util::EncodeDate;
 using views::MouseButton;
 
-store::TMoneys Op(uint8_t type, double date, float amount, const std::string& name, int32_t category = -1) {
-  store::TMoneys op = NewMoney(type, date);
-  op.amount = amount;
-  op.name = name;
-  op.categoryIndex = category;
-  return op;
-}
+using test::Op;
 
 class MoneyWindowTest : public ::testing::Test {
  protected:
