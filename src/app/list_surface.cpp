@@ -7,6 +7,7 @@
 #include <QWheelEvent>
 
 #include "app/qt_text.h"
+#include "money/money_producer.h"
 #include "views/icons.h"
 
 namespace vondrel::app {
@@ -144,9 +145,11 @@ void ListSurface::DrawIcon(int x, int y, int iconId) {
     p.setBrush(closed ? QColor(200, 150, 40) : QColor(170, 170, 170));
     p.drawRect(QRectF(x + 3.5, y + 8, 9, 6));
   } else {
-    // Images of the producers' own numbers: a tinted disc, stable per number.
-    const int hue = (iconId * 47) % 360;
-    p.setBrush(QColor::fromHsv(hue, 110, 215));
+    // Images of the producers' own numbers: a tinted disc, stable per number;
+    // the money types' icons (39 + type) in the colours of their amounts.
+    const int type = iconId - money::kMoneyIconBase;
+    p.setBrush(type >= money::kIncome && type <= money::kGoodsPurchase ? ToColour(money::MoneyTypeColour(type))
+                                                                         : QColor::fromHsv((iconId * 47) % 360, 110, 215));
     p.drawEllipse(QRectF(x + 2.5, y + 2.5, s - 5, s - 5));
   }
   p.restore();

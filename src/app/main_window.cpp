@@ -35,6 +35,7 @@
 #include "app/interval_dialog.h"
 #include "app/list_surface.h"
 #include "app/log_view_shell.h"
+#include "app/money_window.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/search_panel.h"
@@ -298,6 +299,7 @@ void TForm1::BuildMenusAndToolBar() {
     ws_.setPanels((ws_.panels() & ~2) | (on ? 2 : 0));
   });
   WireLogCommands();
+  for (const char* name : {"N49", "ToolButton16"}) connect(Action(name), &QAction::triggered, this, &TForm1::N49Click);
   connect(Action("N24"), &QAction::triggered, this, [this] { core::N24Click(ws_); });
   connect(Action("N25"), &QAction::triggered, this, [this] {
     // Paths stay in the file system's own encoding; only the caption is program text.
@@ -339,6 +341,11 @@ void TForm1::WireLogCommands() {
                        [this](util::BigTime& t) { return EditInterval(this, t, ws_.data.windowPlacements); }))
       logRuns_.N56Click();
   });
+}
+
+void TForm1::N49Click() {
+  if (!money_) money_ = new TMoneyU(ws_, engine_.modes[views::kModeMoney], this);
+  money_->Open();
 }
 
 QAction* TForm1::Action(const char* name) const {
@@ -513,6 +520,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     HideHint();
     logView_->Stop();
     logRuns_.Stop();  // a worker may still be writing the site's catalogue
+    if (money_) money_->close();  // its placement and column widths first
     engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());
   }

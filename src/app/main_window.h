@@ -31,6 +31,7 @@ class QtUi;
 class SearchPanel;
 class SiteCommands;
 class ReportWiring;
+class TMoneyU;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -83,6 +84,7 @@ class TForm1 : public QMainWindow {
   void FormResize();
   void WireLogCommands();
   void WireReportsToLog();
+  void N49Click();  // the money window
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -99,6 +101,7 @@ class TForm1 : public QMainWindow {
   QToolBar* toolBar_ = nullptr;
   SearchPanel* searchPanel_ = nullptr;
   ListSurface* list_ = nullptr;
+  TMoneyU* money_ = nullptr;  // made when first opened
   QScrollBar* scrollBar1_ = nullptr;
   QScrollBar* scrollBar2_ = nullptr;
   QProgressBar* bar_ = nullptr;

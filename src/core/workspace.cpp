@@ -11,6 +11,7 @@
 #include "logs/country_file.h"
 #include "logs/interval.h"
 #include "logs/referer.h"
+#include "views/colour_list.h"
 #include "views/colours.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -43,6 +44,10 @@ Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::
   // its host as display text.
   dataLoadHooks.updateInterval = logs::UpdateBigTime;
   dataLoadHooks.refererDisplay = [](const std::string& url) { return logs::RefererToSBX(url).host; };
+  moneyBook.changed = [this] {
+    moneyChanged = true;
+    SaveMoney();
+  };
 }
 
 bool Workspace::SetDirectory(int index) {
@@ -119,6 +124,12 @@ bool Workspace::FormCreate() {
   folders[dataFolder] = dataFolderPath;
   if (startAborted) return false;
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
+  if (!dataLoaded) {
+    // A first start: the value lists' start contents.
+    data.colourLists = views::DefaultColourLists();
+    data.stateNames.clear();
+    for (const store::TSC& state : data.colourLists[views::kClientStates]) data.stateNames.push_back(state.name);
+  }
   util::sizeUnit = data.settings[store::kSetSizeUnit].value;
   views::EnsureColours(data.colours);
   for (int kind : {store::kKindMoney, store::kKindReferer, store::kKindNote}) {
@@ -166,6 +177,12 @@ bool Workspace::LoadWhole(int kind) {
 
 void Workspace::SaveWhole(int kind) {
   if (store_) store_->SaveFileData2(kind);
+}
+
+bool Workspace::SaveMoney() {
+  if (!store_ || !store_->SaveFileData2(store::kKindMoney)) return false;
+  moneyChanged = false;
+  return true;
 }
 
 void Workspace::RunCommand(int n) {

@@ -13,6 +13,7 @@
 #include "core/folders.h"
 #include "core/placement.h"
 #include "core/search.h"
+#include "money/money_book.h"
 #include "store/data_file.h"
 #include "store/kinds.h"
 #include "store/records.h"
@@ -81,9 +82,18 @@ class Workspace {
   int currentSubView = 0;
   int currentSite = -1;          // index into data.sites, -1 none
   // Set by whoever changes these whole-file tables; FormClose saves them.
+  // The money book saves its table after every change and clears the flag
+  // once that succeeded.
   bool moneyChanged = false;
   bool refererChanged = false;
   bool noteChanged = false;
+
+  // The money book over `moneys` and the Data file's money folders; every
+  // change is written to the Money file at once (SaveMoney).
+  money::MoneyBook moneyBook{moneys, data.folderLists.moneyFolders};
+  // What the money book reads of orders and goods; empty while this
+  // edition loads neither (their owners set it when they load).
+  money::MoneyLinks moneyLinks;
 
   WorkspaceHooks hooks;
   // Post-processing of the loaded files that belongs to other modules
@@ -122,6 +132,10 @@ class Workspace {
   store::WholeFileStore* wholeFiles() { return store_.get(); }
   // A Data file existed at start-up but did not load; saving it would drop it.
   bool dataFileUnreadable() const { return dataFileUnreadable_; }
+  // Writes the Money file now (whole-file save, the old file kept as ".res"
+  // until the new one is on disk); clears moneyChanged on success. False
+  // before FormCreate found the data folder or when writing failed.
+  bool SaveMoney();
   // dataFolder + name.
   std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
 
