@@ -125,6 +125,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireListSurface();
   sites_ = new SiteCommands(*this);
   reports_ = std::make_unique<ReportWiring>(*this);
+  WireReportsToLog();
   qApp->installEventFilter(this);
 }
 
@@ -161,7 +162,6 @@ void TForm1::WireListSurface() {
   h.openUrl = [](const std::string& link) { QDesktopServices::openUrl(QUrl(ToQt(link))); };
 
   logView_ = std::make_unique<LogViewShell>(ws_, engine_, rows_, logRuns_, this);
-  WireReportsToLog();
   auto refresh = ws_.hooks.refreshView;
   ws_.hooks.refreshView = [this, refresh] {
     logView_->Refresh();
