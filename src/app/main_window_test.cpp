@@ -183,8 +183,9 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   clock.start();
   bool sawReading = false;
   while ((form.logRuns().creating() || form.logRuns().reading()) && clock.elapsed() < 30000) {
-    // The views show "Loading..." exactly while the month files are read.
-    EXPECT_EQ(form.engine().logReading, form.logRuns().reading());
+    // The views show "Loading..." while the month files are closed:
+    // processing rewrites them, then they are read again.
+    EXPECT_EQ(form.engine().logReading, form.logRuns().creating() || form.logRuns().reading());
     sawReading |= form.logRuns().reading();
     QApplication::processEvents(QEventLoop::AllEvents, 20);
   }

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
@@ -52,6 +53,10 @@ class SearchPanelTest : public MainWindowTest {
     form.engine().SetProducer(views::kModeClients, &names);
     form.workspace().search.Register(views::kModeClients, &names);
     form.engine().CreateDataSBegin(views::kModeClients);
+    // Without a site, start-up opens the site dialog; these tests need none.
+    QApplication::processEvents();
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (auto* d = qobject_cast<QDialog*>(w); d && d->isVisible()) d->reject();
     form.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
   }
