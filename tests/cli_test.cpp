@@ -174,13 +174,16 @@ TEST(CliTest, DemoMakesAProcessableFolderOnce) {
     EXPECT_EQ(run.months, core::kDemoMonths);
     EXPECT_GT(run.visitors, 0);
   }
-  const std::string firstLog = ReadAll(dir.file("Data/Log/demo.example-2015-03.log"));
   core::HeadlessData h(ui);
   ASSERT_EQ(h.Open(Options(dir, true)), "");
   EXPECT_NE(core::MakeDemo(h, cancel, ui), "");  // a Data file is there now
   const int index = logs::FindSite(h.data, core::kDemoSite);
   ASSERT_GE(index, 0);
   EXPECT_EQ(h.data.sites[static_cast<size_t>(index)].logFiles.size(), 3u);
+  const std::string firstName =
+      std::filesystem::path(h.data.sites[static_cast<size_t>(index)].logFiles[0].path).filename().string();
+  const std::string firstLog = ReadAll(dir.file("Data/Log/" + firstName));
+  EXPECT_FALSE(firstLog.empty());
   const core::SiteRun again = core::ProcessSite(h, index, cancel, ui);
   EXPECT_EQ(again.process.skipped, 2);  // closed months are not read again
   EXPECT_EQ(again.months, core::kDemoMonths);
@@ -191,7 +194,7 @@ TEST(CliTest, DemoMakesAProcessableFolderOnce) {
   core::HeadlessData h2(ui);
   ASSERT_EQ(h2.Open(Options(other, true)), "");
   ASSERT_EQ(core::MakeDemo(h2, cancel, ui), "");
-  EXPECT_EQ(ReadAll(other.file("Data/Log/demo.example-2015-03.log")), firstLog);
+  EXPECT_EQ(ReadAll(other.file("Data/Log/" + firstName)), firstLog);
 }
 
 // Runs vondrel-cli with args; the exit code, or -1 when it did not exit.

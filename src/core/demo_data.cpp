@@ -1,5 +1,6 @@
 #include "core/demo_data.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "core/file_ops.h"
@@ -12,14 +13,14 @@
 namespace vondrel::core {
 namespace {
 
-constexpr int kFirstYear = 2015, kFirstMonth = 3;
 // About 1 MB a month: one line every ~10 minutes on average.
 constexpr uint32_t kMaxGapSeconds = 1200;
 
-// One month of log, from its first day up to its end.
-std::string MonthLog(int year, int month, uint64_t seed) {
+// One month of log, from its first day up to its end or `until`.
+std::string MonthLog(int year, int month, uint64_t seed, double until) {
   const double start = util::EncodeDate(year, month, 1);
-  const double end = month == 12 ? util::EncodeDate(year + 1, 1, 1) : util::EncodeDate(year, month + 1, 1);
+  double end = month == 12 ? util::EncodeDate(year + 1, 1, 1) : util::EncodeDate(year, month + 1, 1);
+  if (until < end) end = until;
   logs::LogGenerator g(seed, start, kMaxGapSeconds);
   std::string out;
   for (;;) {
@@ -41,13 +42,18 @@ std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, S
   const std::string logs = h.LogFolder();
   if (!MakeFolders(logs, 0700)) return "cannot create the log folder " + logs;
 
+  // The months up to today, so that the reports' default interval (the
+  // last 90 days) shows them.
+  const double today = std::floor(util::Now());
+  const util::DateParts now = util::DecodeDateTime(today);
+  const int first = now.year * 12 + (now.month - 1) - (kDemoMonths - 1);
   std::vector<std::string> files;
   for (int i = 0; i < kDemoMonths; ++i) {
-    const int year = kFirstYear + (kFirstMonth - 1 + i) / 12, month = (kFirstMonth - 1 + i) % 12 + 1;
+    const int year = (first + i) / 12, month = (first + i) % 12 + 1;
     char name[64];
     std::snprintf(name, sizeof name, "%s-%04d-%02d.log", kDemoSite, year, month);
     const std::string path = logs + name;
-    if (util::SaveTxtFile(path, MonthLog(year, month, static_cast<uint64_t>(i + 1))) != 1)
+    if (util::SaveTxtFile(path, MonthLog(year, month, static_cast<uint64_t>(i + 1), today)) != 1)
       return "cannot write " + path;
     files.push_back(path);
   }

@@ -1,5 +1,5 @@
-// The demo data folder for newcomers: the site "demo.example" with a few
-// months of generated access logs in the log folder, catalogued and
+// The demo data folder for newcomers: the site "demo.example" with the
+// generated access logs of the last few months (up to today) in the log folder, catalogued and
 // processed. Interface (main) thread only.
 #pragma once
 #include <atomic>
@@ -15,7 +15,7 @@ constexpr int kDemoMonths = 3;
 
 // Fills a data folder that has no Data file yet (h opened with write and
 // create): without a stored log folder, "Log/" inside the data folder
-// becomes it; the logs are written there (the same bytes every time), the
+// becomes it; the logs are written there (the same bytes on the same day), the
 // country table is installed from the program's folder when present, the
 // site is added, its logs catalogued and processed, and Data.dat saved.
 // Returns "" or the error text.
