@@ -56,7 +56,8 @@ int ProcessCommand(const Command& c, util::Ui& ui) {
   std::printf("visitors:   %s built, %s counted in %d months\n", Utf8(util::GroupDigits(run.process.visitors)).c_str(),
               Utf8(util::GroupDigits(run.visitors)).c_str(), run.months);
   std::printf("traffic:    %s\n", Utf8(util::SizeToStr2(run.traffic)).c_str());
-  std::printf("elapsed:    %s\n", Utf8(util::TimeToStr2(run.process.elapsedMs)).c_str());
+  // Seconds with a unit, whatever the interface language of the status texts.
+  std::printf("elapsed:    %.2f s\n", run.process.elapsedMs / 1000.0);
   if (run.process.writeFailed) return Fail("a month file could not be written");
   return kDone;
 }
