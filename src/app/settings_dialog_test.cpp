@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "logs/hosting_ops.h"
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -12,6 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
+#include "logs/hosting_ops.h"
 #include "testing/scripted_ui.h"
 #include "util/scoped_globals_test.h"
 

@@ -10,6 +10,7 @@
 
 #include "core/copy_files.h"
 #include "core/file_ops.h"
+#include "core/program_folders_test.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
@@ -174,17 +175,8 @@ TEST_F(CopyFilesTest, LinkAtTheTargetNameIsReplacedNotWrittenThrough) {
 
 // ---------------------------------------------------------------- commands
 
-class BackupTest : public ::testing::Test {
+class BackupTest : public ProgramFoldersTest {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "systmp/";
-    MakeFolders(env.programFolder, 0700);
-    MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
   // A started workspace whose only site is `site`.
   std::unique_ptr<Workspace> Start(const std::string& site) {
     auto ws = std::make_unique<Workspace>(ui, env);
@@ -194,11 +186,8 @@ class BackupTest : public ::testing::Test {
     ws->data.sites[0].name = site;
     return ws;
   }
-  std::string DataDir() const { return env.programFolder + "Data/"; }
   std::string BackupRoot() const { return env.programFolder + "BackUp/"; }
 
-  testing::TempDir dir;
-  ProgramEnvironment env;
   testing::ScriptedUi ui;
   int closeRequests = 0;
   const double when = util::EncodeDateTime(2005, 3, 3, 14, 5, 9);

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "core/file_ops.h"
+#include "core/program_folders_test.h"
 #include "core/workspace.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
@@ -18,18 +19,8 @@
 namespace vondrel::core {
 namespace {
 
-class MoneySavingTest : public ::testing::Test {
+class MoneySavingTest : public ProgramFoldersTest {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "systmp/";
-    MakeFolders(env.programFolder, 0700);
-    MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-  std::string DataDir() const { return env.programFolder + "Data/"; }
-
   // Runs `work` on a started Workspace in a child process that then ends the
   // way `end` says, without the close sequence; returns the child's status.
   template <typename Work>
@@ -55,8 +46,6 @@ class MoneySavingTest : public ::testing::Test {
     return op;
   }
 
-  testing::TempDir dir;
-  ProgramEnvironment env;
   testing::ScriptedUi ui;
 };
 

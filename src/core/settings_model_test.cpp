@@ -1,12 +1,12 @@
 #include "core/settings_model.h"
 
 #include <gtest/gtest.h>
-
-#include "logs/hosting_ops.h"
 #include <stdlib.h>
 
 #include "core/file_ops.h"
+#include "core/program_folders_test.h"
 #include "core/registry.h"
+#include "logs/hosting_ops.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/scoped_globals_test.h"
@@ -14,14 +14,10 @@
 namespace vondrel::core {
 namespace {
 
-class SettingsModelTest : public ::testing::Test {
+class SettingsModelTest : public ProgramFoldersTest {
  protected:
   void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "systmp/";
-    MakeFolders(env.programFolder, 0700);
-    MakeFolders(env.systemTempFolder, 0700);
+    ProgramFoldersTest::SetUp();
     ws = std::make_unique<Workspace>(ui, env);
     ws->hooks.closeMainWindow = [this] { closed = true; };
     ASSERT_TRUE(ws->FormCreate());
@@ -32,10 +28,7 @@ class SettingsModelTest : public ::testing::Test {
     ws->data.hostingProfiles[0].user = "me";
     ws->data.hostingProfiles[0].password = "secret";
   }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
-  testing::TempDir dir;
-  ProgramEnvironment env;
   testing::ScriptedUi ui;
   std::unique_ptr<Workspace> ws;
   bool closed = false;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "core/file_ops.h"
+#include "core/program_folders_test.h"
 #include "core/registry.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
@@ -17,21 +18,8 @@
 namespace vondrel::core {
 namespace {
 
-class WorkspaceTest : public ::testing::Test {
+class WorkspaceTest : public ProgramFoldersTest {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "systmp/";
-    MakeFolders(env.programFolder, 0700);
-    MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
-  std::string DataDir() const { return env.programFolder + "Data/"; }
-
-  testing::TempDir dir;
-  ProgramEnvironment env;
   testing::ScriptedUi ui;
 };
 

@@ -1,11 +1,10 @@
 #include "logs/reports.h"
 
-#include "logs/log_data.h"
-
 #include <algorithm>
 #include <cmath>
 
 #include "logs/interval.h"
+#include "logs/log_data.h"
 #include "logs/month_file.h"
 #include "logs/read_at.h"
 #include "logs/report_entries.h"

@@ -1,9 +1,8 @@
 #include "logs/site_edit.h"
 
-#include "logs/hosting_ops.h"
-
 #include <algorithm>
 
+#include "logs/hosting_ops.h"
 #include "logs/site_ops.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
