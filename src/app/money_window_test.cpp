@@ -14,6 +14,7 @@
 
 #include "app/list_surface.h"
 #include "app/main_window.h"
+#include "app/main_window_fixture_test.h"
 #include "app/money_dialog.h"
 #include "app/qt_test_application.h"
 #include "app/qt_text.h"
@@ -38,22 +39,7 @@ void Key(QWidget* w, int key) {
   QApplication::sendEvent(w, &press);
 }
 
-class TMoneyUTest : public QtAppTest {
- protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "tmp/";
-    core::MakeFolders(env.programFolder, 0700);
-    core::MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-  std::string DataDir() const { return env.programFolder + "Data/"; }
-
-  testing::TempDir dir;
-  core::ProgramEnvironment env;
-  QtUi ui;
-};
+class TMoneyUTest : public MainWindowTest {};
 
 TEST_F(TMoneyUTest, OpenedFromTheMainWindowAddsAnIncomeAndSavesIt) {
   TForm1 form(ui, env);

@@ -7,6 +7,14 @@
 
 namespace vondrel::app {
 
+// The visible top-level dialog of type T, or nullptr.
+template <typename T>
+T* OpenDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return d;
+  return nullptr;
+}
+
 class QtAppTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -15,14 +23,6 @@ class QtAppTest : public ::testing::Test {
   static void TearDownTestSuite() {
     delete owned_;
     owned_ = nullptr;
-  }
-
-  // The visible top-level dialog of type T, or nullptr.
-  template <typename T>
-  static T* OpenDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<T*>(w); d && d->isVisible()) return d;
-    return nullptr;
   }
 
  private:

@@ -12,6 +12,8 @@
 #include <QTimer>
 
 #include "app/main_window.h"
+#include "app/main_window_fixture_test.h"
+#include "app/qt_test_application.h"
 #include "app/qt_ui.h"
 #include "app/site_dialog.h"
 #include "core/file_ops.h"
@@ -20,22 +22,9 @@
 namespace vondrel::app {
 namespace {
 
-class SiteCommandsTest : public ::testing::Test {
+class SiteCommandsTest : public MainWindowTest {
  protected:
-  void SetUp() override {
-    setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
-    env.programFolder = dir.path() + "prog/";
-    env.systemTempFolder = dir.path() + "tmp/";
-    core::MakeFolders(env.programFolder, 0700);
-    core::MakeFolders(env.systemTempFolder, 0700);
-  }
-  void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
-
-  static TAddAccount* SiteDialog() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-      if (auto* d = qobject_cast<TAddAccount*>(w); d && d->isVisible()) return d;
-    return nullptr;
-  }
+  static TAddAccount* SiteDialog() { return OpenDialog<TAddAccount>(); }
   static void NameAndOk(TAddAccount* d, const char* name) {
     ASSERT_NE(d, nullptr);
     d->findChild<QLineEdit*>("Name")->setText(name);
@@ -53,10 +42,6 @@ class SiteCommandsTest : public ::testing::Test {
     for (const views::THeadEntry& e : form.engine().siteStrip.entries) names.push_back(e.name);
     return names;
   }
-
-  testing::TempDir dir;
-  core::ProgramEnvironment env;
-  QtUi ui;
 };
 
 TEST_F(SiteCommandsTest, FirstStartAsksForASiteThenSitesAreCreatedAndDeleted) {
