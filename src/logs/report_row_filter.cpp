@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "logs/classify_tables.h"
+#include "logs/report_entries.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -11,36 +12,14 @@
 namespace vondrel::logs {
 namespace {
 
-using util::chooseText;
-
-// Type buttons of the reports, by index.
-enum FilesType { kFilesAllOther = 0, kFilesPages = 1, kFilesPageNames = 2, kFilesImages = 3, kFilesAll = 4, kFilesByType = 5 };
-enum SearchType { kPhrases = 0, kPhrasesByEngine, kWords, kWordsByEngine, kSitesAndPhrases, kLinks, kEngines };
-
 // The label of a heading without the count suffix "     (n)".
 std::string WithoutCount(const std::string& label) {
   const size_t at = label.rfind("     (");
   return at == std::string::npos ? label : label.substr(0, at);
 }
 
-std::string FileTypeName(int type) {
-  switch (type) {
-    case kFileTypePage: return "html, php, ...";
-    case kFileTypePicture: return chooseText(RU("Картинки"), "Images");
-    default: return chooseText(RU("Файлы"), "Files");
-  }
-}
-
-// The report's "html... (name)" label: the path cut before its first "?",
-// failing that its first "%".
-std::string_view PageName(std::string_view path) {
-  size_t cut = path.find('?');
-  if (cut == std::string_view::npos) cut = path.find('%');
-  return path.substr(0, cut);
-}
-
 bool FilesMatch(const ReportRowKey& k, const TVisitor& v) {
-  if (k.reportType == kFilesByType) {
+  if (k.reportType == kFilesTypes) {
     for (const TVisitorPage& p : v.pages)
       if (FileTypeName(p.fileType) == k.label) return true;
     return false;
@@ -58,14 +37,14 @@ bool FilesMatch(const ReportRowKey& k, const TVisitor& v) {
 }
 
 bool SearchMatch(const ReportRowKey& k, const TVisitor& v) {
-  if (k.reportType == kLinks) {
+  if (k.reportType == kSearchLinks) {
     for (const TVisitorReferer& r : v.referers)
       if (r.text == k.label) return true;
     return false;
   }
   const auto engines = SearchEngines();
   std::string_view host, phrase;
-  if (k.reportType == kSitesAndPhrases) {
+  if (k.reportType == kSearchSitesPhrases) {
     const size_t open = k.label.find(" (");
     if (open == std::string::npos || k.label.back() != ')') return false;
     host = std::string_view(k.label).substr(0, open);
@@ -75,22 +54,22 @@ bool SearchMatch(const ReportRowKey& k, const TVisitor& v) {
     if (s.engine < 0 || static_cast<size_t>(s.engine) >= engines.size()) continue;
     const std::string_view name = engines[static_cast<size_t>(s.engine)].name;
     switch (k.reportType) {
-      case kPhrases:
+      case kSearchPhrases:
         if (s.phrase == k.label) return true;
         break;
-      case kPhrasesByEngine:
+      case kSearchPhrasesByEngine:
         if (s.phrase == k.label && name == k.engine) return true;
         break;
-      case kWords:
+      case kSearchWords:
         if (s.phrase.find(k.label) != std::string::npos) return true;
         break;
-      case kWordsByEngine:
+      case kSearchWordsByEngine:
         if (s.phrase.find(k.label) != std::string::npos && name == k.engine) return true;
         break;
-      case kSitesAndPhrases:
+      case kSearchSitesPhrases:
         if (s.host == host && s.phrase == phrase) return true;
         break;
-      case kEngines:
+      case kSearchEngines:
         if (name == k.label) return true;
         break;
       default: break;
