@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
-#include "logs/log_generator.h"
-#include "logs/line_parser.h"
-#include "logs/referer.h"
-#include "logs/user_agent.h"
+#include "logs/parse/log_generator.h"
+#include "logs/parse/line_parser.h"
+#include "logs/classify/referer.h"
+#include "logs/classify/user_agent.h"
 
 using namespace vondrel::logs;
 

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "logs/log_generator.h"
-#include "logs/line_parser.h"
+#include "logs/parse/log_generator.h"
+#include "logs/parse/line_parser.h"
 
 namespace {
 

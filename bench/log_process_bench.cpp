@@ -12,8 +12,8 @@
 #include <filesystem>
 #include <string>
 
-#include "logs/log_generator.h"
-#include "logs/log_process.h"
+#include "logs/parse/log_generator.h"
+#include "logs/db/log_process.h"
 #include "util/ui.h"
 
 namespace {

@@ -1,10 +1,20 @@
-# vondrel_module(<name> [DEPS libs...] [TEST_DEPS libs...])
-# Builds the library vondrel_<name> from every *.cpp of the calling folder except
-# *_test.cpp, and the test program <name>_tests from the *_test.cpp files beside it.
+# vondrel_module(<name> [DIRS folders...] [DEPS libs...] [TEST_DEPS libs...])
+# Builds the library vondrel_<name> from every *.cpp of the calling folder (or of
+# the sub-folders DIRS) except *_test.cpp, and the test program <name>_tests from
+# the *_test.cpp files beside them.
 function(vondrel_module name)
-  cmake_parse_arguments(M "" "" "DEPS;TEST_DEPS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  file(GLOB tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
+  cmake_parse_arguments(M "" "" "DIRS;DEPS;TEST_DEPS" ${ARGN})
+  if(NOT M_DIRS)
+    set(M_DIRS .)
+  endif()
+  set(srcs)
+  set(tests)
+  foreach(dir ${M_DIRS})
+    file(GLOB dir_srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    file(GLOB dir_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*_test.cpp)
+    list(APPEND srcs ${dir_srcs})
+    list(APPEND tests ${dir_tests})
+  endforeach()
   if(tests)
     list(REMOVE_ITEM srcs ${tests})
   endif()

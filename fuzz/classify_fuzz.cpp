@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "logs/classify_visitor.h"
-#include "logs/file_type.h"
-#include "logs/referer.h"
-#include "logs/str_code_link.h"
-#include "logs/user_agent.h"
+#include "logs/classify/classify_visitor.h"
+#include "logs/classify/file_type.h"
+#include "logs/classify/referer.h"
+#include "logs/classify/str_code_link.h"
+#include "logs/classify/user_agent.h"
 
 using namespace vondrel::logs;
 

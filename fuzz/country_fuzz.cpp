@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "logs/country.h"
-#include "logs/country_build.h"
-#include "logs/country_file.h"
+#include "logs/classify/country.h"
+#include "logs/classify/country_build.h"
+#include "logs/classify/country_file.h"
 
 using namespace vondrel::logs;
 

@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "logs/line_parser.h"
-#include "logs/line_parser_reference.h"
-#include "logs/log_time.h"
+#include "logs/parse/line_parser.h"
+#include "logs/parse/line_parser_reference.h"
+#include "logs/parse/log_time.h"
 
 namespace {
 

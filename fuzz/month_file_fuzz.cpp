@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-#include "logs/log_data.h"
-#include "logs/month_file.h"
-#include "logs/month_writer.h"
-#include "logs/visitor_cache.h"
+#include "logs/db/log_data.h"
+#include "logs/db/month_file.h"
+#include "logs/db/month_writer.h"
+#include "logs/view/visitor_cache.h"
 #include "util/dates.h"
 #include "util/ui.h"
 

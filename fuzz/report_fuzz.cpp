@@ -7,12 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "logs/month_file.h"
-#include "logs/report_entries.h"
-#include "logs/report_format.h"
-#include "logs/report_list.h"
-#include "logs/report_search.h"
-#include "logs/report_text.h"
+#include "logs/db/month_file.h"
+#include "logs/reports/report_entries.h"
+#include "logs/reports/report_format.h"
+#include "logs/reports/report_list.h"
+#include "logs/reports/report_search.h"
+#include "logs/reports/report_text.h"
 
 using namespace vondrel::logs;
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "logs/unpack.h"
+#include "logs/parse/unpack.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace vondrel::logs;

@@ -8,9 +8,9 @@
 
 #include "core/download_site.h"
 #include "core/headless.h"
-#include "logs/hosting_ops.h"
-#include "logs/log_generator.h"
-#include "logs/site_ops.h"
+#include "logs/sites/hosting_ops.h"
+#include "logs/parse/log_generator.h"
+#include "logs/sites/site_ops.h"
 #include "testing/file_fixtures.h"
 #include "testing/peer_process.h"
 #include "testing/run_program.h"

@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-#include "logs/interval_model.h"
+#include "logs/reports/interval_model.h"
 #include "store/records.h"
 #include "util/big_time.h"
 

@@ -17,11 +17,11 @@
 #include "app/form_placement.h"
 #include "app/interval_dialog.h"
 #include "app/list_surface.h"
-#include "logs/interval_menu.h"
-#include "logs/log_catalogue.h"
-#include "logs/log_process.h"
-#include "logs/site_edit.h"
-#include "logs/site_ops.h"
+#include "logs/reports/interval_menu.h"
+#include "logs/db/log_catalogue.h"
+#include "logs/db/log_process.h"
+#include "logs/sites/site_edit.h"
+#include "logs/sites/site_ops.h"
 #include "util/big_time.h"
 
 namespace vondrel::app {

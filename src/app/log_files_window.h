@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/workspace.h"
-#include "logs/log_files_view.h"
+#include "logs/sites/log_files_view.h"
 #include "store/records.h"
 #include "views/list_interaction.h"
 #include "views/view_engine.h"

@@ -8,7 +8,7 @@
 #include <functional>
 #include <thread>
 
-#include "logs/log_filter.h"
+#include "logs/view/log_filter.h"
 #include "util/ui.h"
 
 namespace vondrel::app {

@@ -2,9 +2,9 @@
 
 #include <QMetaObject>
 
-#include "logs/country_file.h"
-#include "logs/log_process.h"
-#include "logs/site_ops.h"
+#include "logs/classify/country_file.h"
+#include "logs/db/log_process.h"
+#include "logs/sites/site_ops.h"
 #include "util/cp1251.h"
 #include "util/format.h"
 #include "util/lang.h"

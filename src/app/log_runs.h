@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "core/workspace.h"
-#include "logs/country.h"
-#include "logs/log_data.h"
+#include "logs/classify/country.h"
+#include "logs/db/log_data.h"
 #include "net/load_log.h"
 
 namespace vondrel::app {

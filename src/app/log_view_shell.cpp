@@ -7,8 +7,8 @@
 
 #include "app/note_dialog.h"
 #include "app/qt_text.h"
-#include "logs/ip_address.h"
-#include "logs/ip_address_whois.h"
+#include "logs/classify/ip_address.h"
+#include "logs/classify/ip_address_whois.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 #include "views/head_data.h"

@@ -44,7 +44,7 @@
 #include "app/tool_icons.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
-#include "logs/interval_menu.h"
+#include "logs/reports/interval_menu.h"
 #include "util/dates.h"
 #include "util/lang.h"
 

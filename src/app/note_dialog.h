@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "logs/note_edit.h"
+#include "logs/view/note_edit.h"
 #include "store/records.h"
 
 class QLineEdit;

@@ -6,7 +6,7 @@
 #include <array>
 #include <functional>
 
-#include "logs/report_view.h"
+#include "logs/reports/report_view.h"
 
 namespace vondrel::app {
 

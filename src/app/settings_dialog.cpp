@@ -25,7 +25,7 @@
 #include "app/form_placement.h"
 #include "app/list_surface.h"
 #include "core/file_ops.h"
-#include "logs/site_edit.h"
+#include "logs/sites/site_edit.h"
 #include "views/colours.h"
 
 namespace vondrel::app {

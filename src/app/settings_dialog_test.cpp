@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QTimer>
 
-#include "logs/hosting_ops.h"
+#include "logs/sites/hosting_ops.h"
 #include "testing/scripted_ui.h"
 #include "util/scoped_globals_test.h"
 

@@ -8,8 +8,8 @@
 #include "app/settings_dialog.h"
 #include "app/site_dialog.h"
 #include "app/site_list_dialog.h"
-#include "logs/site_edit.h"
-#include "logs/site_strip.h"
+#include "logs/sites/site_edit.h"
+#include "logs/sites/site_strip.h"
 
 namespace vondrel::app {
 

@@ -11,7 +11,7 @@
 
 #include "app/form_placement.h"
 #include "app/dialog_parts.h"
-#include "logs/site_ops.h"
+#include "logs/sites/site_ops.h"
 #include "util/lang.h"
 
 namespace vondrel::app {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "logs/site_edit.h"
+#include "logs/sites/site_edit.h"
 #include "store/data_file.h"
 
 class QCheckBox;

@@ -12,7 +12,7 @@
 
 #include "app/site_dialog.h"
 #include "app/site_list_dialog.h"
-#include "logs/site_ops.h"
+#include "logs/sites/site_ops.h"
 #include "util/scoped_globals_test.h"
 
 namespace vondrel::app {

@@ -10,7 +10,7 @@
 
 #include "app/dialog_parts.h"
 #include "app/form_placement.h"
-#include "logs/site_edit.h"
+#include "logs/sites/site_edit.h"
 
 namespace vondrel::app {
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "logs/country_build.h"
+#include "logs/classify/country_build.h"
 
 namespace vondrel::cli {
 namespace {

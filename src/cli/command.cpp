@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "logs/site_ops.h"
+#include "logs/sites/site_ops.h"
 #include "util/cp1251.h"
 
 namespace vondrel::cli {

@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "cli/command.h"
-#include "logs/log_generator.h"
+#include "logs/parse/log_generator.h"
 
 namespace vondrel::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <fstream>
 
 #include "cli/command.h"
-#include "logs/hosting_ops.h"
+#include "logs/sites/hosting_ops.h"
 #include "net/transfer.h"
 #include "util/cp1251.h"
 

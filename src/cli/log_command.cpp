@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "logs/site_ops.h"
+#include "logs/sites/site_ops.h"
 
 namespace vondrel::cli {
 namespace {

@@ -6,8 +6,8 @@
 
 #include "cli/command.h"
 #include "core/site_report.h"
-#include "logs/interval.h"
-#include "logs/report_text.h"
+#include "logs/reports/interval.h"
+#include "logs/reports/report_text.h"
 #include "util/dates.h"
 #include "util/lang.h"
 

@@ -2,8 +2,8 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "logs/site_edit.h"
-#include "logs/site_ops.h"
+#include "logs/sites/site_edit.h"
+#include "logs/sites/site_ops.h"
 #include "util/cp1251.h"
 
 namespace vondrel::cli {

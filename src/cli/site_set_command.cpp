@@ -2,7 +2,7 @@
 #include <cstdio>
 
 #include "cli/command.h"
-#include "logs/hosting_ops.h"
+#include "logs/sites/hosting_ops.h"
 #include "util/cp1251.h"
 
 namespace vondrel::cli {

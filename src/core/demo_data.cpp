@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "core/file_ops.h"
-#include "logs/country_file.h"
-#include "logs/log_generator.h"
-#include "logs/site_ops.h"
+#include "logs/classify/country_file.h"
+#include "logs/parse/log_generator.h"
+#include "logs/sites/site_ops.h"
 #include "util/dates.h"
 #include "util/files.h"
 

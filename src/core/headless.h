@@ -11,8 +11,8 @@
 
 #include "core/folders.h"
 #include "core/single_copy.h"
-#include "logs/country.h"
-#include "logs/log_process.h"
+#include "logs/classify/country.h"
+#include "logs/db/log_process.h"
 #include "store/data_file.h"
 #include "store/whole_file.h"
 #include "util/ui.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "logs/ip_address.h"
+#include "logs/classify/ip_address.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 #include "views/search_history.h"

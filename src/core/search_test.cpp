@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "logs/ip_address.h"
+#include "logs/classify/ip_address.h"
 #include "testing/scripted_ui.h"
 #include "util/cp1251.h"
 #include "util/scoped_globals_test.h"

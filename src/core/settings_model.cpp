@@ -1,13 +1,13 @@
 #include "core/settings_model.h"
 
-#include "logs/hosting_ops.h"
+#include "logs/sites/hosting_ops.h"
 
 #include <unistd.h>
 
 #include <algorithm>
 
 #include "core/file_ops.h"
-#include "logs/insert_ha.h"
+#include "logs/sites/insert_ha.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 

@@ -6,7 +6,7 @@
 #include "core/file_ops.h"
 #include "core/program_folders_test.h"
 #include "core/registry.h"
-#include "logs/hosting_ops.h"
+#include "logs/sites/hosting_ops.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/scoped_globals_test.h"

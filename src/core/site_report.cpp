@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "logs/country_file.h"
-#include "logs/log_process.h"
+#include "logs/classify/country_file.h"
+#include "logs/db/log_process.h"
 
 namespace vondrel::core {
 

@@ -3,7 +3,7 @@
 // as the program reads them. Main thread.
 #pragma once
 #include "core/headless.h"
-#include "logs/reports.h"
+#include "logs/reports/reports.h"
 
 namespace vondrel::core {
 

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <unordered_set>
 
-#include "logs/insert_ha.h"
-#include "logs/log_catalogue.h"
+#include "logs/sites/insert_ha.h"
+#include "logs/db/log_catalogue.h"
 #include "net/ftp_list.h"
 #include "net/remote_select.h"
 #include "util/cp1251.h"

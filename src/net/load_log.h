@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "logs/unpack.h"
+#include "logs/parse/unpack.h"
 #include "net/transfer.h"
 #include "store/data_file.h"
 #include "store/records.h"

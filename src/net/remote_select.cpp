@@ -1,6 +1,6 @@
 #include "net/remote_select.h"
 
-#include "logs/log_catalogue.h"
+#include "logs/db/log_catalogue.h"
 #include "util/dates.h"
 
 namespace vondrel::net {

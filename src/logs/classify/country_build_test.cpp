@@ -1,0 +1,236 @@
+#include "logs/classify/country_build.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include <gtest/gtest.h>
+
+#include "logs/classify/country_file.h"
+#include "testing/temp_dir.h"
+
+namespace vondrel::logs {
+namespace {
+
+using testing::ReadAll;
+using testing::TempDir;
+using testing::WriteAll;
+
+IP N(uint32_t numeric) { return IPFromNumeric(numeric); }
+
+const char kNames[] =
+    "\"Number\";\"Name\";\"x\";\"Full name\";\"\";\"\";\"Code\";\"Code3\"\r\n"
+    "\"840\";\"United States\";\"\";\"United States of America\";\"\";\"\";\"US\";\"USA\"\r\n"
+    "\"276\";\"Germany\";\"\";\"Federal Republic of \"\"Germany\"\"\";\"\";\"\";\"DE\";\"DEU\"\r\n"
+    "\"000\";\"No code\";\"\";\"Nowhere\";\"\";\"\";\"\";\"NOW\"\r\n"
+    "short;line\r\n"
+    "\r\n"
+    "528;Netherlands;;Netherlands;;;NL;NLD;extra;columns\n"
+    "643;Russia;;Russian Federation;;;RU;RUS";  // no line end
+
+TEST(CountryBuild, NamesTakeTheirColumnsSortedByCodeWithoutQuotes) {
+  std::vector<TCountryD> c = ParseCountryNames(kNames);
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0].code, "DE");
+  EXPECT_EQ(c[0].code3, "DEU");
+  EXPECT_EQ(c[0].name, "Germany");
+  EXPECT_EQ(c[0].fullName, "Federal Republic of Germany");
+  EXPECT_EQ(c[1].code, "NL");
+  EXPECT_EQ(c[1].code3, "NLD");
+  EXPECT_EQ(c[2].code, "RU");
+  EXPECT_EQ(c[2].code3, "RUS");
+  EXPECT_EQ(c[3].code, "US");
+  EXPECT_EQ(c[3].fullName, "United States of America");
+}
+
+TEST(CountryBuild, AtMost256CountriesAreKept) {
+  std::string text = "header\n";
+  for (int i = 0; i < 300; ++i) {
+    char code[3] = {char('A' + i / 26), char('A' + i % 26), 0};
+    text += std::string(";n") + code + ";;;;;" + code + ";\n";
+  }
+  std::vector<TCountryD> c = ParseCountryNames(text);
+  ASSERT_EQ(c.size(), 256u);
+  EXPECT_EQ(c[255].code, "JV");
+  std::vector<TCountry> ranges;
+  ASSERT_EQ(ParseIpToCountry("\"1\",\"1\",\"JU\"\n\"2\",\"2\",\"JV\"\n", c, ranges), "");
+  EXPECT_EQ(ranges[0].country, 254);
+  EXPECT_EQ(ranges[1].country, kUnknownCountry);  // index 255 cannot be told from unknown
+}
+
+TEST(CountryBuild, BuiltFileMapsAddressesWithGapsAndUnknownCodes) {
+  TempDir dir;
+  WriteAll(dir.file("country-name.txt"), kNames);
+  WriteAll(dir.file("ip-to-country.csv"),
+           "\"16777216\",\"16777471\",\"US\",\"USA\",\"United States\"\r\n"
+           "\"16777472\",\"16777472\",\"ZZ\"\r\n"
+           "\r\n"
+           "\"16777728\",\"16778239\",\"DE\"\r\n"
+           "3238002688,3238004735,NL\n"
+           "\"4294967040\",\"4294967295\",\"RU\"");
+  CountryBuild b = BuildCountryDat(dir.path(), dir.file("out/../country.dat"));
+  ASSERT_NE(b.error, "");  // the folder "out" does not exist
+  b = BuildCountryDat(dir.path(), dir.file("country.dat"));
+  ASSERT_EQ(b.error, "");
+  EXPECT_EQ(b.countries, 4u);
+  EXPECT_EQ(b.ranges, 5u);
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(dir.file("country.dat"), false, t), CountryFile::Loaded);
+  struct Case { const char* ip; const char* code; };
+  const Case cases[] = {
+      {"1.0.0.0", "US"},   {"1.0.0.255", "US"}, {"1.0.1.0", ""},  {"1.0.1.1", ""},
+      {"1.0.2.0", "DE"},   {"1.0.3.255", "DE"}, {"1.0.4.0", ""},  {"0.255.255.255", ""},
+      {"193.0.6.139", "NL"}, {"255.255.255.255", "RU"}, {"255.255.254.255", ""},
+  };
+  for (const Case& c : cases) {
+    uint8_t n = IPToCountry(t, StrToIP(c.ip).ip);
+    EXPECT_EQ(n == kUnknownCountry ? "" : t.countries[n].code, c.code) << c.ip;
+  }
+}
+
+TEST(CountryBuild, BadInputsFailAndLeaveTheOldOutput) {
+  struct Case { const char* what; const char* names; const char* csv; const char* error; };
+  const Case cases[] = {
+      {"names missing", nullptr, "1,2,US\n", "Cannot open"},
+      {"ranges missing", kNames, nullptr, "Cannot open"},
+      {"no coded country", "h\n;a;;b;;;;c\n", "1,2,US\n", "no country with a code"},
+      {"bad number", kNames, "1,2,US\n3,x4,US\n", "line 2: bad range numbers"},
+      {"number beyond 32 bits", kNames, "1,4294967296,US\n", "line 1: bad range numbers"},
+      {"missing to", kNames, "\"1\"\n", "line 1: bad range numbers"},
+      {"reversed", kNames, "5,4,US\n", "line 1: range ends before it starts"},
+      {"overlap", kNames, "1,10,US\n10,20,DE\n", "line 2: range not above"},
+      {"unsorted", kNames, "10,20,US\n1,5,DE\n", "line 2: range not above"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    if (c.names) WriteAll(dir.file("country-name.txt"), c.names);
+    if (c.csv) WriteAll(dir.file("ip-to-country.csv"), c.csv);
+    WriteAll(dir.file("country.dat"), "old");
+    CountryBuild b = BuildCountryDat(dir.path(), dir.file("country.dat"));
+    EXPECT_NE(b.error.find(c.error), std::string::npos) << c.what << ": " << b.error;
+    EXPECT_EQ(ReadAll(dir.file("country.dat")), "old") << c.what;
+  }
+}
+
+TEST(CountryBuild, MissingInputNamesTheFileAndTheSystemReason) {
+  TempDir dir;
+  CountryBuild b = BuildCountryDat(dir.path(), dir.file("country.dat"));
+  EXPECT_EQ(b.error, "Cannot open " + dir.file("country-name.txt") + ": No such file or directory");
+}
+
+// The source tree: $VONDREL_SOURCE, else three folders above this file.
+std::string SourceRoot() {
+  if (const char* env = std::getenv("VONDREL_SOURCE"); env && *env) return env;
+  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+}
+
+// The data script splits outer ranges around the ranges nested in them so
+// that the build gets sorted, non-overlapping ranges.
+TEST(CountryBuild, DataScriptSplitsNestedAndCrossingRanges) {
+  std::string script = SourceRoot() + "/scripts/country-data";
+  if (access(script.c_str(), X_OK) != 0 || access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "needs " << script << " and /usr/bin/python3";
+  TempDir dir;
+  WriteAll(dir.file("raw.csv"),
+           "100,199,US\n"       // outer
+           "120,129,DE\n"       // nested in it
+           "125,125,NL\n"       // nested twice
+           "150,159,US\n"       // nested, same country: joins the outer pieces
+           "190,210,RU\n"       // crosses the outer end: the later start wins
+           "300,310,DE\n"
+           "300,305,NL\n"       // same start, narrower wins
+           "311,320,DE\n"       // touches the previous DE piece: joined
+           "400,x,US\n");       // unusable: skipped
+  std::string cmd = script + " --normalize " + dir.file("raw.csv") + " " +
+                    dir.file("ip-to-country.csv") + " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadAll(dir.file("ip-to-country.csv")),
+            "\"100\",\"119\",\"US\"\r\n"
+            "\"120\",\"124\",\"DE\"\r\n"
+            "\"125\",\"125\",\"NL\"\r\n"
+            "\"126\",\"129\",\"DE\"\r\n"
+            "\"130\",\"189\",\"US\"\r\n"
+            "\"190\",\"210\",\"RU\"\r\n"
+            "\"300\",\"305\",\"NL\"\r\n"
+            "\"306\",\"320\",\"DE\"\r\n");
+  WriteAll(dir.file("country-name.txt"), kNames);
+  ASSERT_EQ(BuildCountryDat(dir.path(), dir.file("country.dat")).error, "");
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(dir.file("country.dat"), false, t), CountryFile::Loaded);
+  auto code = [&](uint32_t n) {
+    uint8_t c = IPToCountry(t, N(n));
+    return c == kUnknownCountry ? std::string() : t.countries[c].code;
+  };
+  EXPECT_EQ(code(110), "US");
+  EXPECT_EQ(code(125), "NL");
+  EXPECT_EQ(code(127), "DE");
+  EXPECT_EQ(code(155), "US");
+  EXPECT_EQ(code(199), "RU");
+  EXPECT_EQ(code(211), "");
+  EXPECT_EQ(code(303), "NL");
+  EXPECT_EQ(code(320), "DE");
+}
+
+// The table made from the real data, beside this program (the build writes it
+// there) or at $VONDREL_COUNTRY_DAT.
+std::string RealCountryDat() {
+  if (const char* env = std::getenv("VONDREL_COUNTRY_DAT"); env && *env) return env;
+  std::error_code ec;
+  auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (self.parent_path() / "country.dat").string();
+}
+
+TEST(CountryBuild, RealTableKnowsWellKnownAddresses) {
+  std::string path = RealCountryDat();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(path, ec)) GTEST_SKIP() << "no built country.dat";
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(path, false, t), CountryFile::Loaded);
+  EXPECT_GT(t.countries.size(), 200u);
+  EXPECT_GT(t.ranges.size(), 100000u);
+  for (size_t i = 1; i < t.ranges.size(); ++i) {
+    ASSERT_LE(t.ranges[i].from, t.ranges[i].to);
+    ASSERT_GT(t.ranges[i].from, t.ranges[i - 1].to) << i;
+  }
+  struct Case { const char* ip; const char* code; };
+  const Case cases[] = {{"8.8.8.8", "US"}, {"77.88.8.8", "RU"}, {"193.0.6.139", "NL"},
+                        {"0.0.0.0", ""}, {"127.0.0.1", ""}, {"10.1.2.3", ""}};
+  for (const Case& c : cases) {
+    uint8_t n = IPToCountry(t, StrToIP(c.ip).ip);
+    EXPECT_EQ(n == kUnknownCountry ? "" : t.countries[n].code, c.code) << c.ip;
+  }
+  EXPECT_EQ(StrToCountry(t, "RUS"), StrToCountry(t, "77.88.8.8"));
+}
+
+// vondrel-cli, built beside this program.
+TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
+  std::error_code ec;
+  auto cli = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "vondrel-cli";
+  if (ec || access(cli.c_str(), X_OK) != 0) GTEST_SKIP() << "no vondrel-cli beside the tests";
+  TempDir dir;
+  WriteAll(dir.file("country-name.txt"), kNames);
+  WriteAll(dir.file("ip-to-country.csv"), "1,2,US\n");
+  struct Case { std::string args; int exit; const char* out; const char* err; };
+  const Case cases[] = {
+      {"", 2, "", "no command given"},
+      {"help", 0, "build-country <folder> <output>", ""},
+      {"frob", 2, "", "unknown command \"frob\""},
+      {"build-country " + dir.path(), 2, "", "needs a folder and an output path"},
+      {"build-country " + dir.file("none") + " " + dir.file("c.dat"), 1, "", "Cannot open"},
+      {"build-country " + dir.path() + " " + dir.file("c.dat"), 0, "4 countries, 1 ranges", ""},
+  };
+  for (const Case& c : cases) {
+    std::string cmd = cli.string() + " " + c.args + " >" + dir.file("out") + " 2>" + dir.file("err");
+    int status = std::system(cmd.c_str());
+    EXPECT_EQ(WEXITSTATUS(status), c.exit) << c.args;
+    EXPECT_NE(ReadAll(dir.file("out")).find(c.out), std::string::npos) << c.args;
+    EXPECT_NE(ReadAll(dir.file("err")).find(c.err), std::string::npos) << c.args;
+  }
+  CountryTable t;
+  EXPECT_EQ(LoadCountryDat(dir.file("c.dat"), false, t), CountryFile::Loaded);
+}
+
+}  // namespace
+}  // namespace vondrel::logs

@@ -1,0 +1,58 @@
+#include "logs/classify/file_type.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace vondrel::logs {
+namespace {
+
+struct Case {
+  std::string text;
+  bool isExtension;
+  std::string extension;
+  uint8_t type;
+};
+
+TEST(StrToFileTypeTest, RequestLinesAndExtensions) {
+  const std::vector<Case> cases = {
+      {"GET /img/logo.gif HTTP/1.1", false, ".gif", 2},
+      {"GET /index.html HTTP/1.1", false, ".html", 1},
+      {"GET /INDEX.HTML HTTP/1.1", false, ".HTML", 0},    // case-sensitive
+      {"GET /?a=b.html HTTP/1.1", false, "", 0},          // the query is cut first
+      {"GET /a.php?x=1.gif HTTP/1.1", false, ".php", 1},
+      {"GET /a.b%20c.css HTTP/1.1", false, ".b", 0},      // then at '%'
+      {"GET /a b.js HTTP/1.0", false, "", 0},             // then at a space: "/a" is too short
+      {"GET /dir.v2/file HTTP/1.1", false, ".v2/file", 0},
+      {"GET /.htaccess HTTP/1.1", false, ".htaccess", 0},
+      {"GET .js HTTP/1.1", false, "", 0},                 // no dot after the first character
+      {"GET / HTTP/1.1", false, "", 0},
+      {"/x.jpeg", false, ".jpeg", 2},                     // no method: nothing dropped
+      {"", false, "", 0},
+      {".css", true, ".css", 1},
+      {".ico", true, ".ico", 2},
+      {"png", true, "png", 0},
+      {"", true, "", 0},
+  };
+  for (const Case& c : cases) {
+    const FileTypeResult r = StrToFileType(c.text, c.isExtension);
+    EXPECT_EQ(r.extension, c.extension) << c.text;
+    EXPECT_EQ(r.type, c.type) << c.text;
+  }
+}
+
+TEST(StrToFileTypeTest, EveryListedExtension) {
+  for (const auto* list : {&PageExtensions(), &PictureExtensions()}) {
+    const uint8_t want = list == &PageExtensions() ? kFileTypePage : kFileTypePicture;
+    for (std::string_view ext : list->extensions) {
+      EXPECT_EQ(StrToFileType(ext, true).type, want) << ext;
+      EXPECT_EQ(StrToFileType("GET /f" + std::string(ext) + " HTTP/1.1", false).type, want) << ext;
+    }
+  }
+  EXPECT_EQ(PageExtensions().extensions.size(), 10u);
+  EXPECT_EQ(PictureExtensions().extensions.size(), 5u);
+}
+
+}  // namespace
+}  // namespace vondrel::logs

@@ -1,0 +1,417 @@
+// Processing run. The readers are merged line by line (smallest time first,
+// the lower reader on ties) into a buffer of at most 5000 lines; a flush
+// turns the buffered lines that can no longer gain hits into visitors and
+// hands them to the open month. The boundary of a flush is the midnight after
+// the newest line plus the visitor window, so a visit that runs past midnight
+// stays one visitor.
+//
+// With the writer thread, the visitors of each flush go as one batch to a
+// second thread that finishes them (classification) and writes them to the
+// month files, while this one reads on. The batches are taken in order and
+// every step works on them as the single thread would, so the files are the
+// same byte for byte.
+#include "logs/db/log_process.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+#include "logs/parse/line_parser.h"
+#include "logs/db/log_catalogue.h"
+#include "logs/db/log_process_internal.h"
+#include "logs/parse/log_time.h"
+#include "logs/db/month_writer.h"
+#include "logs/parse/unpack.h"
+#include "logs/db/visitor_batches.h"
+#include "logs/db/visitor_build.h"
+#include "util/cp1251.h"
+#include "util/dates.h"
+#include "util/format.h"
+#include "util/lang.h"
+
+namespace vondrel::logs {
+namespace {
+
+using util::chooseText;
+
+constexpr size_t kProbeBytes = 500;
+constexpr size_t kHeadBytes = 256;
+constexpr int64_t kProgressEvery = 4096;  // lines between progress updates
+// The chunk buffers of all readers together stay within this; a reader
+// still reads at least kMinChunk at a time.
+constexpr uint32_t kChunkBudget = 32u << 20;
+constexpr uint32_t kMinChunk = 64u << 10;
+// Batches going round between the threads: one being filled, one being
+// written, one waiting.
+constexpr size_t kWriterBatches = 3;
+
+bool FileExists(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The parser's record takes over the buffers of the buffered lines; one that
+// held a rare long text gives it up, so that long buffers do not spread over
+// the whole merge buffer.
+void TrimLoad(TLoad& r) {
+  constexpr size_t kKeep = 1024;
+  for (std::string* s : {&r.clientHost, &r.request, &r.referer, &r.userAgent})
+    if (s->capacity() > kKeep) std::string().swap(*s);
+}
+
+int MonthKey(double date) {
+  const util::DateParts p = util::DecodeDateTime(date);
+  return p.year * 12 + (p.month - 1);
+}
+
+// The first day of the month of the time stamp between `[` and `]`, 0 when
+// there is none or it cannot be read.
+double ProbeMonth(std::string_view text, bool last) {
+  size_t open, close;
+  if (last) {
+    close = text.rfind(']');
+    if (close == std::string_view::npos) return 0;
+    open = text.rfind('[', close);
+    if (open == std::string_view::npos) return 0;
+  } else {
+    open = text.find('[');
+    if (open == std::string_view::npos) return 0;
+    close = text.find(']', open + 1);
+    if (close == std::string_view::npos) return 0;
+  }
+  const double t = StrToDate2L(text.substr(open + 1, close - open - 1));
+  return t == 0 ? 0 : MonthStart(t);
+}
+
+// Months closed in the month catalogue, with a one-month cache for the
+// lines of the merge.
+class ClosedMonths {
+ public:
+  explicit ClosedMonths(const std::vector<store::TLogFile2>& bases) {
+    for (const store::TLogFile2& e : bases)
+      if (e.active && e.date != 0) keys_.push_back(MonthKey(e.date));
+  }
+  bool ContainsMonth(double monthStart) const {
+    if (monthStart == 0) return false;
+    const int key = MonthKey(monthStart);
+    for (int k : keys_)
+      if (k == key) return true;
+    return false;
+  }
+  bool Contains(double time) {
+    if (!(time >= from_ && time < to_)) {
+      from_ = MonthStart(time);
+      to_ = NextMonthStart(time);
+      closed_ = ContainsMonth(from_);
+    }
+    return closed_;
+  }
+
+ private:
+  std::vector<int> keys_;
+  double from_ = 1, to_ = 0;
+  bool closed_ = false;
+};
+
+class Run {
+ public:
+  Run(store::TAccounts& site, const LogOptions& options, std::atomic<bool>& cancel, util::Ui& ui,
+      VisitorGrouper& grouper)
+      : site_(site), options_(options), cancel_(cancel), ui_(ui), grouper_(grouper),
+        writer_(SiteFolder(site, options), options.countries) {
+    l2ip_.domain = site.domain;
+    l2ip_.hideSmallPictures = options.hideSmallPictures;
+    l2ip_.smallPictureBytes = options.smallPictureBytes;
+  }
+  ProcessResult Go();
+
+ private:
+  void Unpack(const std::string& folder);
+  void OpenReaders(ClosedMonths& closed);
+  bool Merge(ClosedMonths& closed);
+  void Flush(bool moreToCome);
+  void WriteBatch(VisitorBatch& batch);
+  void WriterLoop();
+  void StartWriter();
+  void StopWriter();
+  void UpdateCatalogue();
+
+  store::TAccounts& site_;
+  const LogOptions& options_;
+  std::atomic<bool>& cancel_;
+  util::Ui& ui_;
+  VisitorGrouper& grouper_;
+  MonthWriter writer_;
+  Load2IPOptions l2ip_;
+  ProcessResult result_;
+  std::vector<TLogFile> readers_;
+  std::vector<TLoad> buffer_;  // lines [0, count_) are buffered, the rest spare
+  size_t count_ = 0;
+  VisitorBatch single_;                // the one batch without a writer thread
+  std::unique_ptr<BatchQueue> queue_;  // the batches with one
+  std::thread writerThread_;
+  bool boundarySet_ = false;
+  double midnight_ = 0;
+  double newest_ = -std::numeric_limits<double>::infinity();
+  uint64_t processed_ = 0;
+  int64_t total_ = 0;
+};
+
+void Run::Unpack(const std::string& folder) {
+  if (!options_.unpack) return;
+  for (store::TLogFile2& e : site_.logFiles) {
+    if (!e.active || !FileExists(e.path) || !CheckGZip(e.path)) continue;
+    ui_.SetStatus(chooseText(RU("Распаковка файла: "), "Unpacking file: ") + e.path);
+    std::string unpacked = options_.unpack(e.path, folder);
+    if (unpacked.empty()) {
+      e.active = 0;
+      result_.unpackErrors += chooseText(RU("Ошибка распаковки: "), "Unpack Error: ") + e.path + "\r";
+    } else {
+      e.path = std::move(unpacked);
+    }
+  }
+}
+
+void Run::OpenReaders(ClosedMonths& closed) {
+  std::string probe;
+  uint32_t files = 0;
+  for (const store::TLogFile2& e : site_.logFiles) files += e.active && FileExists(e.path);
+  const uint32_t chunk = std::clamp(kChunkBudget / std::max(files, 1u), kMinChunk, kLogChunkSize);
+  for (const store::TLogFile2& e : site_.logFiles) {
+    if (!e.active || !FileExists(e.path)) continue;
+    ui_.SetStatus(chooseText(RU("Обработка лог файла: "), "Processing log file: ") + e.path);
+    TLogFile f;
+    if (!f.Open(e.path)) continue;  // left out of the run
+    f.fileName = e.path;
+    f.chunkSize = chunk;
+    ++result_.readers;
+    if (f.fileSize == 0) {
+      f.atEnd = f.done = true;
+      readers_.push_back(std::move(f));
+      continue;
+    }
+    f.ReadAt(0, kProbeBytes, probe);
+    f.firstMonth = ProbeMonth(probe, false);
+    const int64_t tail = f.fileSize > static_cast<int64_t>(kProbeBytes)
+                             ? f.fileSize - static_cast<int64_t>(kProbeBytes)
+                             : 0;
+    f.ReadAt(tail, kProbeBytes, probe);
+    f.lastMonth = ProbeMonth(probe, true);
+    f.skipped = f.firstMonth == f.lastMonth && closed.ContainsMonth(f.firstMonth);
+    if (f.skipped) {
+      ++result_.skipped;
+      f.atEnd = f.done = true;
+    } else {
+      if (!ReadLogLine(f, processed_)) f.done = true;
+      total_ += f.fileSize;
+    }
+    readers_.push_back(std::move(f));
+  }
+}
+
+void Run::Flush(bool moreToCome) {
+  double oldest = std::numeric_limits<double>::infinity();
+  for (size_t j = 0; j < count_; ++j) oldest = std::min(oldest, buffer_[j].time);
+  FlushParams params;
+  params.moreToCome = moreToCome;
+  params.overflow = count_ >= kMergeBufferLines && newest_ - oldest > kVisitorWindow;
+  params.midnight = midnight_;
+  params.newest = newest_;
+  params.smartCounter = options_.smartCounter;
+  VisitorBatch& batch = queue_ ? queue_->TakeFree() : single_;
+  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, batch.visitors);
+
+  midnight_ = std::floor(newest_) + 1;
+  // Keep the lines not taken, in order; the taken ones become spares.
+  size_t kept = 0;
+  newest_ = -std::numeric_limits<double>::infinity();
+  for (size_t j = 0; j < count_; ++j) {
+    if (buffer_[j].consumed) continue;
+    newest_ = std::max(newest_, buffer_[j].time);
+    if (kept != j) std::swap(buffer_[kept], buffer_[j]);
+    ++kept;
+  }
+  for (size_t j = kept; j < count_; ++j) buffer_[j].consumed = false;
+  count_ = kept;
+
+  if (queue_)
+    queue_->Pass(batch);
+  else
+    WriteBatch(batch);
+}
+
+// Finishes the batch's visitors and adds them to their months, in order.
+void Run::WriteBatch(VisitorBatch& batch) {
+  for (size_t k = 0; k < batch.count; ++k) {
+    TVisitor& v = batch.visitors[k];
+    FinishVisitor(v, options_.noRobotCounter, l2ip_);
+    if (!writer_.IsOpen() || v.firstTime >= writer_.nextMonth()) {
+      if (writer_.IsOpen() && !writer_.Close()) result_.writeFailed = true;
+      writer_.Open(v.firstTime);
+    }
+    writer_.Add(v);
+  }
+  batch.count = 0;
+}
+
+void Run::WriterLoop() {
+  while (VisitorBatch* batch = queue_->TakeFilled()) {
+    // A cancelled run writes nothing more; the batches still go round.
+    if (!cancel_.load(std::memory_order_relaxed)) WriteBatch(*batch);
+    queue_->GiveBack(*batch);
+  }
+}
+
+// Without a thread to spare the run stays on this one.
+void Run::StartWriter() {
+  queue_ = std::make_unique<BatchQueue>(kWriterBatches);
+  try {
+    writerThread_ = std::thread([this] { WriterLoop(); });
+  } catch (const std::system_error&) {
+    queue_.reset();
+  }
+}
+
+void Run::StopWriter() {
+  if (!queue_) return;
+  queue_->Finish();
+  writerThread_.join();
+  queue_.reset();
+}
+
+bool Run::Merge(ClosedMonths& closed) {
+  std::vector<size_t> live;  // readers with a line left, in reader order
+  for (size_t k = 0; k < readers_.size(); ++k)
+    if (!readers_[k].done) live.push_back(k);
+  ui_.StartBar(total_);
+  buffer_.reserve(kMergeBufferLines + 1);
+  int64_t sinceProgress = 0;
+  while (!live.empty()) {
+    size_t pick = 0;
+    for (size_t p = 1; p < live.size(); ++p)
+      if (readers_[live[p]].current.time < readers_[live[pick]].current.time) pick = p;
+    TLogFile& f = readers_[live[pick]];
+    // Lines without a readable time have no month and no place among visitors.
+    if (f.current.time != 0 && !closed.Contains(f.current.time)) {
+      if (count_ == buffer_.size()) buffer_.emplace_back();
+      std::swap(buffer_[count_], f.current);
+      TrimLoad(f.current);
+      buffer_[count_].consumed = false;
+      newest_ = std::max(newest_, buffer_[count_].time);
+      ++count_;
+      f.contributed = true;
+      ++result_.lines;
+    }
+    if (f.atEnd || !ReadLogLine(f, processed_)) {
+      f.done = true;
+      live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
+    }
+    if (!boundarySet_ && count_ > 0) {
+      midnight_ = std::floor(newest_) + 1;
+      boundarySet_ = true;
+    }
+    if (count_ > 0 && (live.empty() || newest_ > midnight_ + kVisitorWindow ||
+                       count_ >= kMergeBufferLines))
+      Flush(!live.empty());
+    if (++sinceProgress == kProgressEvery) {
+      sinceProgress = 0;
+      ui_.SetBar(static_cast<int64_t>(processed_));
+      if (cancel_.load(std::memory_order_relaxed)) return false;
+    }
+  }
+  // The last flush stops after 1000 visitors; the rest follow.
+  while (count_ > 0) {
+    if (cancel_.load(std::memory_order_relaxed)) return false;
+    Flush(false);
+  }
+  ui_.SetBar(static_cast<int64_t>(processed_));
+  return !cancel_.load(std::memory_order_relaxed);
+}
+
+void Run::UpdateCatalogue() {
+  std::string head;
+  for (TLogFile& f : readers_) {
+    for (store::TLogFile2& e : site_.logFiles) {
+      if (e.path != f.fileName) continue;
+      if (!f.contributed) e.active = 0;
+      e.seen = 1;
+      e.fileSize = f.fileSize;
+      if (f.firstMonth != 0) e.date = f.firstMonth;
+      f.ReadAt(0, kHeadBytes, head);
+      e.head = head;
+      break;
+    }
+    f.Close();
+  }
+}
+
+ProcessResult Run::Go() {
+  const auto start = std::chrono::steady_clock::now();
+  // A month that is not closed is rebuilt from the logs.
+  for (const store::TLogFile2& e : site_.logBases)
+    if (!e.active && !e.path.empty()) ::unlink(e.path.c_str());
+  for (store::TLogFile2& e : site_.logFiles) e.seen = 0;
+
+  ui_.SetStatus(chooseText(RU("Обработка лог файлов..."), "Processing log files..."));
+  const std::string folder = SiteFolder(site_, options_);
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec || !std::filesystem::is_directory(folder, ec)) {
+    ui_.SetStatus(chooseText(RU("Ошибка при создании папки: "), "Folder creation error: ") + "\r" +
+                  folder);
+    result_.folderError = true;
+    return result_;
+  }
+  Unpack(folder);
+  SortLogFile2(site_.logFiles, false);
+
+  ClosedMonths closed(site_.logBases);
+  OpenReaders(closed);
+  if (options_.writerThread) StartWriter();
+  const bool merged = Merge(closed);
+  StopWriter();
+  if (!merged) {
+    result_.cancelled = true;
+    writer_.Abandon();
+    for (TLogFile& f : readers_) f.Close();
+    ui_.EndBar();
+    return result_;
+  }
+  if (writer_.IsOpen() && !writer_.Close()) result_.writeFailed = true;
+  result_.visitors = writer_.visitorsWritten();
+  result_.monthsWritten = writer_.monthsWritten();
+
+  result_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  ui_.SetStatus(chooseText(RU("Обработка завершена"), "Process is complete") + " (" +
+                util::TimeToStr2(result_.elapsedMs) + ")");
+  UpdateCatalogue();
+  ui_.EndBar();
+  return result_;
+}
+
+}  // namespace
+
+std::string SiteFolder(const store::TAccounts& site, const LogOptions& options) {
+  return options.logFolder + site.name + "/";
+}
+
+ProcessResult ProcessLogsWith(store::TAccounts& site, const LogOptions& options,
+                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper) {
+  Run run(site, options, cancel, ui, grouper);
+  return run.Go();
+}
+
+ProcessResult ProcessLogs(store::TAccounts& site, const LogOptions& options,
+                          std::atomic<bool>& cancel, util::Ui& ui) {
+  std::unique_ptr<VisitorGrouper> grouper = MakeFastGrouper();
+  return ProcessLogsWith(site, options, cancel, ui, *grouper);
+}
+
+}  // namespace vondrel::logs

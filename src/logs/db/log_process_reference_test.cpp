@@ -1,0 +1,173 @@
+// A plain grouper that walks the merge buffer line by line exactly as the
+// algorithm reads, with linear searches everywhere; the fast grouper must
+// write the same month files byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "logs/db/log_data.h"
+#include "logs/parse/log_generator.h"
+#include "logs/db/log_process_internal.h"
+#include "logs/db/log_process_test_util.h"
+#include "logs/db/month_writer.h"
+#include "logs/db/visitor_build.h"
+#include "testing/scripted_ui.h"
+#include "testing/temp_dir.h"
+#include "util/dates.h"
+
+namespace vondrel::logs {
+namespace {
+
+using testutil::GenerateLog;
+using testutil::TestSite;
+using vondrel::testing::ReadAll;
+using vondrel::testing::TempDir;
+
+class ReferenceGrouper : public VisitorGrouper {
+ public:
+  size_t Group(std::span<TLoad> lines, const FlushParams& params,
+               std::vector<TVisitor>& slots) override {
+    size_t built = 0;
+    for (size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].consumed) continue;
+      if (params.moreToCome) {
+        if (lines[i].time > params.midnight) break;
+        if (params.overflow && lines[i].time > params.newest - kVisitorWindow) continue;
+      }
+      if (slots.size() <= built) slots.resize(built + 1);
+      TVisitor& v = slots[built];
+      StartVisitor(v, lines[i], params.smartCounter);
+      for (size_t j = i; j < lines.size(); ++j) {
+        TLoad& line = lines[j];
+        if (line.time > v.firstTime + kVisitorWindow) break;
+        if (MonthStart(line.time) != MonthStart(v.firstTime)) break;
+        if (line.consumed || !SameClient(v, line)) continue;
+        line.consumed = true;
+        Take(v, line);
+        if (VisitorFull(v)) break;
+      }
+      if (++built == kFlushVisitorsMax) break;
+    }
+    return built;
+  }
+
+ private:
+  static void Take(TVisitor& v, const TLoad& line) {
+    uint8_t referer = 0, agent = 0;
+    if (!line.referer.empty()) {
+      size_t k = 0;
+      while (k < v.referers.size() && v.referers[k].text != line.referer) ++k;
+      if (k == v.referers.size()) v.referers.emplace_back().text = line.referer;
+      referer = static_cast<uint8_t>(k + 1);
+    }
+    if (!line.userAgent.empty()) {
+      size_t k = 0;
+      while (k < v.userAgents.size() && v.userAgents[k].text != line.userAgent) ++k;
+      if (k == v.userAgents.size()) v.userAgents.emplace_back().text = line.userAgent;
+      agent = static_cast<uint8_t>(k + 1);
+    }
+    size_t k = 0;
+    while (k < v.requests.size() && v.requests[k].text != line.request) ++k;
+    if (k < v.requests.size()) {
+      v.requests[k].totalBytes += static_cast<uint32_t>(line.size);
+      if (line.time > v.lastTime) v.lastTime = line.time;
+    } else {
+      TVisitorRequest& r = v.requests.emplace_back();
+      r.text = line.request;
+      r.status = static_cast<uint16_t>(line.status);
+      r.totalBytes = static_cast<uint32_t>(line.size);
+      r.firstTime = line.time;
+      OnNewRequest(v, r.text);
+    }
+    AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
+  }
+};
+
+// Every month file of the site folder: name -> bytes.
+std::map<std::string, std::string> MonthFiles(const TestSite& s) {
+  std::map<std::string, std::string> files;
+  const std::string folder = SiteFolder(s.site, s.options);
+  for (const auto& e : std::filesystem::directory_iterator(folder))
+    files[e.path().filename().string()] = ReadAll(e.path().string());
+  return files;
+}
+
+std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& logs, bool fast,
+                                               bool smart, bool noRobot, bool writerThread = true) {
+  TempDir dir;
+  TestSite s(dir);
+  s.options.smartCounter = smart;
+  s.options.noRobotCounter = noRobot;
+  s.options.writerThread = writerThread;
+  for (size_t i = 0; i < logs.size(); ++i) s.AddLog("access" + std::to_string(i) + ".log", logs[i]);
+  std::atomic<bool> cancel{false};
+  vondrel::testing::ScriptedUi ui;
+  ReferenceGrouper reference;
+  std::unique_ptr<VisitorGrouper> quick = MakeFastGrouper();
+  const ProcessResult r = ProcessLogsWith(s.site, s.options, cancel, ui, fast ? *quick : reference);
+  EXPECT_FALSE(r.writeFailed);
+  return MonthFiles(s);
+}
+
+struct GeneratedCase {
+  const char* name;
+  int lines;
+  int meanGapSeconds;
+  uint32_t clients;
+  bool disorder;
+  bool smart, noRobot;
+};
+
+class FastEqualsReference : public ::testing::TestWithParam<GeneratedCase> {};
+
+TEST_P(FastEqualsReference, SameMonthFiles) {
+  const GeneratedCase& c = GetParam();
+  const double start = util::EncodeDateTime(2024, 1, 30, 20, 0, 0);
+  std::vector<std::string> logs = {
+      GenerateLog(7, c.lines, start, c.meanGapSeconds, c.clients, c.disorder),
+      GenerateLog(8, c.lines / 3, start + 0.5, c.meanGapSeconds * 3, c.clients, c.disorder)};
+  const auto fast = ProcessWith(logs, true, c.smart, c.noRobot);
+  const auto reference = ProcessWith(logs, false, c.smart, c.noRobot);
+  ASSERT_FALSE(reference.empty());
+  ASSERT_EQ(fast.size(), reference.size());
+  for (const auto& [name, bytes] : reference) {
+    ASSERT_TRUE(fast.count(name)) << name;
+    EXPECT_TRUE(fast.at(name) == bytes) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Generated, FastEqualsReference,
+    ::testing::Values(GeneratedCase{"SparseAcrossMonths", 6000, 900, 60, false, true, true},
+                      GeneratedCase{"BusyManyClients", 15000, 1, 2000, true, true, true},
+                      GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The month files written on a second thread are those of a run on one:
+// interleaved files with lines out of order, across month ends, including
+// the odd lines of the benchmark generator.
+TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
+  const double start = util::EncodeDateTime(2024, 1, 29, 12, 0, 0);
+  const std::string odd = logs::GenerateLog(2u << 20, 5);
+  const std::vector<std::string> logs = {GenerateLog(11, 30000, start, 20, 300, true),
+                                         GenerateLog(12, 12000, start + 30, 45, 300, true),
+                                         GenerateLog(13, 9000, start + 0.2, 60, 40, false), odd};
+  const auto one = ProcessWith(logs, true, true, true, false);
+  const auto two = ProcessWith(logs, true, true, true, true);
+  ASSERT_GE(one.size(), 4u);  // January to March 2024, and the generator's March 2015
+  EXPECT_TRUE(one == two);
+}
+
+TEST(FastEqualsReferenceOnRealLog, HackersAccessLog) {
+  const std::string shared = vondrel::testing::SharedFixtures();
+  if (shared.empty()) GTEST_SKIP() << "shared fixtures absent";
+  const std::string log = ReadAll(shared + "logs/logparser_hackers-access.log");
+  if (log.empty()) GTEST_SKIP() << "fixture absent";
+  const auto fast = ProcessWith({log}, true, true, true);
+  const auto reference = ProcessWith({log}, false, true, true);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_TRUE(fast == reference);
+}
+
+}  // namespace
+}  // namespace vondrel::logs

@@ -1,0 +1,50 @@
+// Batches of built visitors handed from the thread that merges and groups the
+// log lines to the thread that writes the month files. A fixed set of batches
+// goes round: the merging side takes a free one, fills it and passes it on;
+// the writing side empties it and gives it back. Visitors keep their buffers
+// from round to round, so steady state allocates nothing. One producer and
+// one consumer thread.
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <vector>
+
+#include "logs/db/visitor.h"
+
+namespace vondrel::logs {
+
+struct VisitorBatch {
+  std::vector<TVisitor> visitors;  // [0, count) are filled, the rest spare
+  size_t count = 0;
+};
+
+class BatchQueue {
+ public:
+  explicit BatchQueue(size_t batches);
+  BatchQueue(const BatchQueue&) = delete;
+  BatchQueue& operator=(const BatchQueue&) = delete;
+
+  // Producer: a free batch, waiting for the consumer to give one back.
+  VisitorBatch& TakeFree();
+  // Producer: hands a filled batch on, in order.
+  void Pass(VisitorBatch& batch);
+  // Producer: no more batches follow.
+  void Finish();
+
+  // Consumer: the next filled batch, waiting for it; null once the producer
+  // has finished and every batch passed has been taken.
+  VisitorBatch* TakeFilled();
+  // Consumer: returns an emptied batch.
+  void GiveBack(VisitorBatch& batch);
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<VisitorBatch> batches_;
+  std::deque<VisitorBatch*> free_, filled_;
+  bool finished_ = false;
+};
+
+}  // namespace vondrel::logs

@@ -1,0 +1,152 @@
+#include "logs/db/visitor_build.h"
+
+#include <type_traits>
+
+#include "logs/classify/file_type.h"
+#include "logs/classify/user_agent.h"
+#include "util/format.h"
+
+namespace vondrel::logs {
+namespace {
+
+constexpr std::string_view kCookiePrefix = "GET /Cookie_";
+
+}  // namespace
+
+namespace {
+
+// Buffers kept from visitor to visitor stay within these sizes: a rare long
+// text or a busy visitor would otherwise, moving round the spares and slots,
+// leave every buffer at its largest size.
+constexpr size_t kKeepTextBytes = 512;
+constexpr size_t kKeepListEntries = 64;
+constexpr size_t kKeepHits = 256;
+
+void Trim(std::string& s) {
+  if (s.capacity() > kKeepTextBytes) std::string().swap(s);
+}
+void Trim(TVisitorRequest& r) {
+  Trim(r.text);
+  Trim(r.extension);
+  Trim(r.pagePath);
+}
+void Trim(TVisitorReferer& r) {
+  Trim(r.text);
+  Trim(r.phrase);
+  Trim(r.host);
+}
+void Trim(TVisitorUserAgent& u) {
+  Trim(u.text);
+  Trim(u.robot);
+  Trim(u.system);
+  Trim(u.browser);
+}
+void Trim(TVisitorPage& p) {
+  Trim(p.text);
+  Trim(p.extension);
+}
+void Trim(TRefererSite& s) {
+  Trim(s.phrase);
+  Trim(s.host);
+  Trim(s.referer);
+}
+template <typename T>
+void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
+  if (list.capacity() > keep) {
+    std::vector<T>().swap(list);
+    return;
+  }
+  if constexpr (!std::is_same_v<T, TVisitorHit>)
+    for (T& e : list) Trim(e);
+}
+
+template <typename T>
+void Recycle(std::vector<T>& list, std::vector<T>* spare) {
+  if (spare) {
+    for (T& e : list) {
+      if (spare->size() >= 4 * kVisitorRequestsMax) break;
+      Trim(e);
+      spare->push_back(std::move(e));
+    }
+  }
+  list.clear();
+  TrimList(list);
+}
+
+}  // namespace
+
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
+  v.ip = line.clientIp;
+  v.host.assign(line.clientHost);
+  v.cookie.clear();
+  v.firstTime = v.lastTime = line.time;
+  v.durationHours = v.durationMinutes = v.durationSeconds = 0;
+  v.counted = !smartCounter;
+  v.hits.clear();
+  TrimList(v.hits, kKeepHits);
+  TrimList(v.pages);
+  TrimList(v.refererSites);
+  Recycle(v.requests, spares ? &spares->requests : nullptr);
+  Recycle(v.referers, spares ? &spares->referers : nullptr);
+  Recycle(v.userAgents, spares ? &spares->userAgents : nullptr);
+  v.rowCount = 1;
+  v.firstRow = 0;
+}
+
+std::string_view CookieOfRequest(std::string_view request) {
+  if (!request.starts_with(kCookiePrefix)) return {};
+  if (request.find(".php") == std::string_view::npos) {
+    if (request.size() <= 12 + 9) return {};
+    return request.substr(12, request.size() - 12 - 9);
+  }
+  const size_t q = request.find('?');
+  if (q == std::string_view::npos) return {};
+  const size_t e = request.find('=', q + 1);
+  if (e == std::string_view::npos) return {};
+  return request.substr(q + 1, e - q - 1);
+}
+
+void OnNewRequest(TVisitor& v, std::string_view request) {
+  if (request.starts_with(kCookiePrefix)) v.cookie.assign(CookieOfRequest(request));
+  if (!v.counted && (request.starts_with("GET / HTTP") ||
+                     StrToFileType(request, false).type == kFileTypePage))
+    v.counted = true;
+}
+
+void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
+               uint16_t request) {
+  TVisitorHit& h = v.hits.emplace_back();
+  // A line of the same client merged out of order may precede firstTime;
+  // its offset is then 0.
+  const double offset = line.time > v.firstTime ? line.time - v.firstTime : 0.0;
+  const util::HMS hms = util::TimeToHMS(offset);
+  h.hours = hms.hour;
+  h.minutes = hms.minute;
+  h.seconds = hms.second;
+  h.referer = referer;
+  h.userAgent = userAgent;
+  h.request = request;
+  h.status = static_cast<uint16_t>(line.status);
+  h.size = line.size;
+}
+
+void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options) {
+  for (TVisitorUserAgent& u : v.userAgents)
+    if (!u.text.empty()) u.text.pop_back();
+  if (v.counted && noRobotCounter) {
+    for (const TVisitorUserAgent& u : v.userAgents) {
+      if (MatchesAnyRow(u.text, UserAgentTable::kRobots)) {
+        v.counted = false;
+        break;
+      }
+    }
+  }
+  const util::HMS d = util::TimeToHMS(v.lastTime - v.firstTime);
+  v.durationHours = d.hour;
+  v.durationMinutes = d.minute;
+  v.durationSeconds = d.second;
+  Load2IP(v, options);
+  v.firstRow = v.rowCount;
+}
+
+}  // namespace vondrel::logs

@@ -1,0 +1,72 @@
+// Steps of building one visitor from parsed lines that do not depend on how
+// the lines are found: starting it, the effects of a new request (cookie,
+// counted), the hit's time offset, and finishing it. Any thread, one visitor
+// per call.
+#pragma once
+#include <string_view>
+
+#include "logs/classify/classify_visitor.h"
+#include "logs/parse/log_file.h"
+#include "logs/db/visitor.h"
+
+namespace vondrel::logs {
+
+// A visitor groups the hits of a client within this many days.
+inline constexpr double kVisitorWindow = 0.21;
+
+// List entries of earlier visitors, kept for their string buffers so that
+// building visitors allocates nothing once they have grown.
+struct VisitorSpares {
+  std::vector<TVisitorRequest> requests;
+  std::vector<TVisitorReferer> referers;
+  std::vector<TVisitorUserAgent> userAgents;
+};
+
+// Resets v to a visitor that starts with line's client and time; counted
+// starts false with the smart counter, true otherwise. The entries of its
+// lists go to spares when given. The derived lists are left for Load2IP.
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter,
+                  VisitorSpares* spares = nullptr);
+
+// Appends an entry to list, taken from spare when it has one.
+template <typename T>
+T& AddEntry(std::vector<T>& list, std::vector<T>& spare) {
+  if (spare.empty()) return list.emplace_back();
+  list.push_back(std::move(spare.back()));
+  spare.pop_back();
+  return list.back();
+}
+
+// True when the line belongs to the visitor's client: the same ip when the
+// visitor has one, else the same host text.
+inline bool SameClient(const TVisitor& v, const TLoad& line) {
+  const bool noIp = v.ip[0] == 0 && v.ip[1] == 0 && v.ip[2] == 0 && v.ip[3] == 0;
+  return noIp ? line.clientHost == v.host : line.clientIp == v.ip;
+}
+
+// The cookie a request carries, empty when it is no "GET /Cookie_" request:
+// without ".php" the text from its 13th character up to its last 9; with it
+// the text between "?" and the next "=".
+std::string_view CookieOfRequest(std::string_view request);
+
+// Effects of a request new to the visitor: it may set the cookie and, while
+// the visitor is not counted, a page request counts it.
+void OnNewRequest(TVisitor& v, std::string_view request);
+
+// Appends the hit of line to v with the given 1-based numbers.
+void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
+               uint16_t request);
+
+// True when v has reached a cap (255 referers or user agents, 500 requests,
+// 1000 hits) and takes no more lines.
+inline bool VisitorFull(const TVisitor& v) {
+  return v.referers.size() >= kVisitorReferersMax || v.userAgents.size() >= kVisitorUserAgentsMax ||
+         v.requests.size() >= kVisitorRequestsMax || v.hits.size() >= kVisitorHitsMax;
+}
+
+// After collecting: drops the closing quote of each user agent, applies the
+// no-robot counter, sets the duration, runs Load2IP and sets firstRow to
+// rowCount.
+void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options);
+
+}  // namespace vondrel::logs

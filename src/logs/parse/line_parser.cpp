@@ -1,0 +1,141 @@
+#include "logs/parse/line_parser.h"
+
+#include <cstring>
+
+#include "logs/parse/line_parser_fields.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vondrel::logs {
+namespace {
+
+// The byte that ends each state's token (a line feed ends every state).
+constexpr char kDelimiter[kStateCount + 1] = {0, ' ', ' ', ' ', ']', ' ', ' ', ' ', '"', '\n'};
+
+// First byte in [p, end) equal to a, b or c, or nullptr.
+inline const char* FindAny(const char* p, const char* end, char a, char b, char c) {
+#if defined(__SSE2__)
+  const __m128i va = _mm_set1_epi8(a);
+  const __m128i vb = _mm_set1_epi8(b);
+  const __m128i vc = _mm_set1_epi8(c);
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    const int mask = _mm_movemask_epi8(hit);
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == a || *p == b || *p == c) return p;
+  }
+  return nullptr;
+}
+
+// Whether the byte after [p, end) is escaped, given whether the byte at p was.
+inline bool EscapedAfter(const char* p, const char* end, bool escapedAtP) {
+  const char* q = end;
+  while (q > p && q[-1] == '\\') --q;
+  const bool odd = ((end - q) & 1) != 0;
+  return q == p ? escapedAtP != odd : odd;
+}
+
+// Passes over up to n bytes without looking at them, stopping at a line feed
+// and at the end of the file.
+void Skip(TLogFile& f, int n) {
+  for (int i = 0; i < n; ++i) {
+    if (f.Fill(1) == 0 || f.buffer[f.bufferPos] == '\n') return;
+    ++f.bufferPos;
+  }
+}
+
+// Passes over empty lines ("\n", "\r\n", and a lone "\r" at the end of the file).
+void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
+  for (;;) {
+    if (f.Fill(1) == 0) return;
+    const char c = f.buffer[f.bufferPos];
+    if (c == '\n') {
+      ++f.bufferPos;
+      ++processedBytes;
+      continue;
+    }
+    if (c != '\r') return;
+    const uint32_t have = f.Fill(2);
+    if (have >= 2 && f.buffer[f.bufferPos + 1] != '\n') return;
+    f.bufferPos += have >= 2 ? 2 : 1;
+    processedBytes += have >= 2 ? 2 : 1;
+  }
+}
+
+}  // namespace
+
+bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
+  TLoad& r = f.current;
+  ResetLoad(r);
+  SkipBlankLines(f, processedBytes);
+  if (f.Exhausted()) {
+    f.atEnd = true;
+    return false;
+  }
+  int state = kClient;
+  std::string* dst = TokenOf(state, r, f.token);
+  bool escaped = false;     // request, referer: the next byte follows an unescaped backslash
+  bool afterQuote = false;  // request: the last byte was an unescaped quote
+  for (;;) {
+    if (f.bufferPos >= f.bufferLength && f.Fill(1) == 0) break;  // end of file ends the line
+    const char* base = f.buffer.get();
+    const char* p = base + f.bufferPos;
+    const char* end = base + f.bufferLength;
+    const char* q;
+    if (state == kAgent) {
+      q = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+    } else if (state == kRequest) {
+      q = FindAny(p, end, ' ', '"', '\n');
+    } else {
+      q = FindAny(p, end, kDelimiter[state], '\n', '\n');
+    }
+    const char* runEnd = q ? q : end;
+    if ((state == kRequest || state == kReferer) && runEnd > p) {
+      escaped = EscapedAfter(p, runEnd, escaped);
+      afterQuote = false;
+    }
+    if (dst) AppendCapped(*dst, p, static_cast<size_t>(runEnd - p));
+    if (q == nullptr) {
+      processedBytes += static_cast<uint64_t>(end - p);
+      f.bufferPos = f.bufferLength;
+      continue;
+    }
+    processedBytes += static_cast<uint64_t>(q - p) + 1;
+    f.bufferPos = static_cast<uint32_t>(q - base) + 1;
+    if (*q == '\n') {
+      FinishLine(state, r, f.token);
+      SkipBlankLines(f, processedBytes);
+      f.atEnd = f.Exhausted();
+      return true;
+    }
+    if (state == kRequest && (*q == '"' || !afterQuote)) {
+      afterQuote = *q == '"' && !escaped;
+      escaped = false;
+      AppendCapped(*dst, q, 1);
+      continue;
+    }
+    if (state == kReferer && escaped) {
+      escaped = false;
+      AppendCapped(*dst, q, 1);
+      continue;
+    }
+    FinishState(state, r, f.token);
+    Skip(f, SkipAfter(state));
+    ++state;
+    dst = TokenOf(state, r, f.token);
+    if (dst == &f.token) f.token.clear();
+    escaped = afterQuote = false;
+  }
+  FinishLine(state, r, f.token);
+  f.atEnd = true;
+  return true;
+}
+
+}  // namespace vondrel::logs

@@ -1,0 +1,123 @@
+#include "logs/parse/line_parser_fields.h"
+
+#include <string_view>
+
+#include "logs/parse/log_time.h"
+#include "util/convert.h"
+
+namespace vondrel::logs {
+namespace {
+
+// StrToIntE with a short path for plain digits (the usual status and size).
+int32_t Number(std::string_view s, int32_t invalid) {
+  if (!s.empty() && s.size() <= 9) {
+    int32_t v = 0;
+    size_t i = 0;
+    for (; i < s.size(); ++i) {
+      const unsigned d = static_cast<unsigned char>(s[i]) - '0';
+      if (d > 9) break;
+      v = v * 10 + static_cast<int32_t>(d);
+    }
+    if (i == s.size()) return v;
+  }
+  auto v = util::TryStrToInt(s);
+  return v ? *v : invalid;
+}
+
+// The client token is an address when it is exactly four parts joined by
+// dots, each an integer 0..255 (by the shared integer rules).
+void ReadClientSlow(TLoad& r) {
+  std::string_view t = r.clientHost;
+  std::array<uint8_t, 4> ip{};
+  int parts = 0;
+  size_t start = 0;
+  for (;;) {
+    if (parts == 4) return;
+    const size_t dot = t.find('.', start);
+    const int32_t v = Number(t.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start), -1);
+    if (v < 0 || v > 255) return;
+    ip[parts++] = static_cast<uint8_t>(v);
+    if (dot == std::string_view::npos) break;
+    start = dot + 1;
+  }
+  if (parts != 4) return;
+  r.clientIp = ip;
+  r.clientHost.clear();
+}
+
+// The same rule in one pass for the usual token of digits and dots; any
+// other byte (or a part of more than 9 digits) goes the slow way.
+void ReadClient(TLoad& r) {
+  std::array<uint8_t, 4> ip{};
+  int parts = 0, digits = 0;
+  uint32_t value = 0;
+  for (const char c : r.clientHost) {
+    const unsigned d = static_cast<unsigned char>(c) - '0';
+    if (d <= 9) {
+      if (++digits > 9) return ReadClientSlow(r);
+      value = value * 10 + d;
+    } else if (c == '.') {
+      if (digits == 0 || value > 255 || parts == 3) return;  // empty, too big, or a fifth part
+      ip[parts++] = static_cast<uint8_t>(value);
+      value = 0;
+      digits = 0;
+    } else {
+      return ReadClientSlow(r);
+    }
+  }
+  if (digits == 0 || value > 255 || parts != 3) return;
+  ip[3] = static_cast<uint8_t>(value);
+  r.clientIp = ip;
+  r.clientHost.clear();
+}
+
+}  // namespace
+
+void ResetLoad(TLoad& r) {
+  r.time = 0;
+  r.clientIp = {};
+  r.clientHost.clear();
+  r.request.clear();
+  r.referer.clear();
+  r.userAgent.clear();
+  r.status = 0;
+  r.size = 0;
+  r.consumed = false;
+}
+
+void FinishState(int state, TLoad& r, std::string& scratch) {
+  switch (state) {
+    case kClient:
+      ReadClient(r);
+      break;
+    case kTime:
+      r.time = StrToDate2L(scratch);
+      break;
+    case kRequest:  // drop the closing quote
+      if (!r.request.empty() && r.request.back() == '"') r.request.pop_back();
+      break;
+    case kStatus:
+      if (!scratch.empty()) r.status = Number(scratch, 0);
+      break;
+    case kSize:
+      r.size = !scratch.empty() && scratch[0] == '-' ? 0 : Number(scratch, 0);
+      break;
+    case kReferer:
+      if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();
+      break;
+    case kAgent:
+      if (r.userAgent.size() >= 2 && r.userAgent[0] == '-' && r.userAgent[1] == '"') r.userAgent.clear();
+      break;
+    default:
+      break;
+  }
+}
+
+void FinishLine(int state, TLoad& r, std::string& scratch) {
+  if (std::string* token = TokenOf(state, r, scratch); token && !token->empty() && token->back() == '\r') {
+    token->pop_back();
+  }
+  FinishState(state, r, scratch);
+}
+
+}  // namespace vondrel::logs

@@ -1,0 +1,67 @@
+// The states of the access-log line parser and what ending each of them does
+// to the record. Shared by the chunked parser (line_parser.cpp) and the plain
+// byte-by-byte one it is checked against (line_parser_reference.cpp), so both
+// give the same fields. Pure functions; any thread.
+#pragma once
+#include <string>
+
+#include "logs/parse/line_parser.h"
+
+namespace vondrel::logs {
+
+enum ParserState { kClient = 1, kIdent, kUser, kTime, kRequest, kStatus, kSize, kReferer, kAgent };
+inline constexpr int kStateCount = kAgent;
+
+// Empties every field, keeping the strings' capacity.
+void ResetLoad(TLoad& r);
+
+// Where a state collects its token: the record's own text field, the scratch
+// token (time, status, size) or nowhere (ident, user).
+inline std::string* TokenOf(int state, TLoad& r, std::string& scratch) {
+  switch (state) {
+    case kClient: return &r.clientHost;
+    case kTime: case kStatus: case kSize: return &scratch;
+    case kRequest: return &r.request;
+    case kReferer: return &r.referer;
+    case kAgent: return &r.userAgent;
+    default: return nullptr;
+  }
+}
+
+// Bytes passed over after a state ends: the "[" before the time, the space and
+// quote after it, the quote before the referer, the space and quote after it.
+inline int SkipAfter(int state) {
+  switch (state) {
+    case kUser: return 1;
+    case kTime: return 2;
+    case kSize: return 1;
+    case kReferer: return 2;
+    default: return 0;
+  }
+}
+
+// Appends n bytes to a token that holds at most kMaxToken bytes: bytes beyond
+// that overwrite its last one.
+inline void AppendCapped(std::string& s, const char* p, size_t n) {
+  if (n == 0) return;
+  const size_t room = kMaxToken - s.size();
+  if (n <= room) {
+    s.append(p, n);
+    return;
+  }
+  s.append(p, room);
+  s.back() = p[n - 1];
+}
+
+// Quotes escaped by a backslash (as web servers write a quote inside the
+// request or the referer) neither end the request nor the referer: the
+// request ends at a space right after an unescaped quote, the referer at an
+// unescaped quote. The escapes stay in the text as written.
+
+// Applies a state's token to its field when its end byte was read.
+void FinishState(int state, TLoad& r, std::string& scratch);
+// Applies the token of the state the line ended in (a line feed or the end of
+// the file), without the carriage return of a CR LF line end.
+void FinishLine(int state, TLoad& r, std::string& scratch);
+
+}  // namespace vondrel::logs
