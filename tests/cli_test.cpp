@@ -132,7 +132,7 @@ TEST(CliTest, ProcessThenMonthsListsBothMonthsAndClosesTheFirst) {
   EXPECT_EQ(run.process.readers, 1);
   EXPECT_GT(run.process.lines, 500);
   EXPECT_EQ(run.months, 2);
-  EXPECT_EQ(h.LogFolder(), dir.file("Log/"));  // default beside the program
+  EXPECT_EQ(h.LogFolder(), dir.file("Data/Log/"));  // default inside the data folder
 
   const std::vector<core::MonthLine> months = core::ListMonths(h, index, ui);
   ASSERT_EQ(months.size(), 2u);
@@ -154,6 +154,7 @@ TEST(CliTest, ProcessThenMonthsListsBothMonthsAndClosesTheFirst) {
   o.lockPath = dir.file("Other.lock");  // h still holds the first
   core::HeadlessData other(ui);
   ASSERT_EQ(other.Open(o), "");
+  other.data.folders[1] = h.LogFolder();  // pointed at the first one's log folder
   logs::AddSite(other.data, "example.com");
   logs::AddLogFiles(other.data.sites[0], {dir.file("access.log")});
   const core::SiteRun twice = core::ProcessSite(other, 0, cancel, ui);

@@ -95,7 +95,7 @@ TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
 }
 
 TEST_F(MainWindowTest, EscapeClosesAndSaves) {
-  const std::string data = env.programFolder + "Data/";
+  const std::string data = DataDir();
   {
     TForm1 form(ui, env);
     ASSERT_TRUE(form.FormCreate());
@@ -117,7 +117,7 @@ TEST_F(MainWindowTest, EscapeClosesAndSaves) {
 }
 
 TEST_F(MainWindowTest, ListSurfacePaintsTheLogHeaderAndKeepsItsLayout) {
-  const std::string data = env.programFolder + "Data/";
+  const std::string data = DataDir();
   {
     TForm1 form(ui, env);
     ASSERT_TRUE(form.FormCreate());

@@ -33,7 +33,8 @@ constexpr char kReportUsage[] =
     "  --unit U            byte, kb or mb for the amounts of the rows\n"
     "  --csv               CSV with raw numbers (amounts in bytes) instead of text\n"
     "\n"
-    "  Options apply to this run only; the stored settings stay as they are.\n";
+    "  Options apply to this run only; the stored settings stay as they are.\n"
+    "  Damaged month files are named on stderr (exit code 1) and left out.\n";
 
 int KindReport(const std::string& kind) {
   const std::pair<const char*, int> kinds[] = {{"traffic", logs::kReportTraffic},     {"countries", logs::kReportCountries},
@@ -172,10 +173,13 @@ int ReportCommand(const Command& c, util::Ui& ui) {
   if (blank >= 0) options.showBlank = blank == 1;
   if (unit != 0) util::sizeUnit = unit;
 
-  core::ComputeSiteReport(h, site, report, r, options, ui);
+  std::vector<std::string> damaged;
+  core::ComputeSiteReport(h, site, report, r, options, ui, &damaged);
   const std::string out = csv ? logs::ReportAsCsv(r) : logs::ReportAsText(report, r);
   std::fwrite(out.data(), 1, out.size(), stdout);
-  return kDone;
+  // The report leaves damaged months out; that must not pass for complete.
+  for (const std::string& path : damaged) Fail(core::DamagedMonthLine(path));
+  return damaged.empty() ? kDone : kFailed;
 }
 
 }  // namespace vondrel::cli

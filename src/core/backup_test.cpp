@@ -186,7 +186,7 @@ class BackupTest : public ProgramFoldersTest {
     ws->data.sites[0].name = site;
     return ws;
   }
-  std::string BackupRoot() const { return env.programFolder + "BackUp/"; }
+  std::string BackupRoot() const { return VondrelHome() + "BackUp/"; }
 
   testing::ScriptedUi ui;
   int closeRequests = 0;

@@ -38,7 +38,6 @@ std::string MonthLog(int year, int month, uint64_t seed, double until) {
 
 std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, SiteRun* run) {
   if (h.dataFileExisted()) return "the data folder " + h.dataFolder() + " already has a Data file";
-  if (h.data.folders[logFolder].empty()) h.data.folders[logFolder] = h.dataFolder() + "Log/";
   const std::string logs = h.LogFolder();
   if (!MakeFolders(logs, 0700)) return "cannot create the log folder " + logs;
 
@@ -57,7 +56,8 @@ std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, S
       return "cannot write " + path;
     files.push_back(path);
   }
-  logs::InstallCountryDat(h.dataFolder(), h.environment().programFolder);
+  const std::string countrySource = ProgramFileFolder(h.environment(), "country.dat");
+  if (!countrySource.empty()) logs::InstallCountryDat(h.dataFolder(), countrySource);
 
   int index = logs::FindSite(h.data, kDemoSite);
   if (index < 0) index = logs::AddSite(h.data, kDemoSite);

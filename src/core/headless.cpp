@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/file_ops.h"
+#include "core/folders_stored.h"
 #include "core/registry.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
@@ -53,6 +54,7 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   dataFileExisted_ = PathExists(store_->DatPath(store::kKindData)) ||
                      PathExists(store_->ResPath(store::kKindData));
   if (!loaded && dataFileExisted_) return "the Data file in " + Quoted(dataFolder_) + " cannot be read";
+  ResolveStoredPaths(data, dataFolder_);
   // A damaged file loads up to the damage; saving that would drop the rest.
   if (write_ && loaded && !DataFileIntact()) {
     store_.reset();
@@ -75,6 +77,7 @@ bool HeadlessData::DataFileIntact() const {
 
 bool HeadlessData::Save() {
   if (!write_ || !store_) return false;
+  StoredPathsScope stored(data, dataFolder_);
   if (!store_->SaveFileData2(store::kKindData)) return false;
   dataFileExisted_ = true;
   return true;
@@ -82,15 +85,31 @@ bool HeadlessData::Save() {
 
 std::string HeadlessData::LogFolder() const {
   const std::string& stored = data.folders[logFolder];
-  return stored.empty() ? DefaultFolder(logFolder, env_) : WithTrailingSlash(stored);
+  return stored.empty() ? DefaultFolder(logFolder, env_, dataFolder_) : WithTrailingSlash(stored);
+}
+
+bool HeadlessData::LoadCountries(logs::CountryTable& table, bool tell) {
+  const bool fullNames = data.settings[store::kSetFullCountryName].on != 0;
+  std::string path = dataFolder_ + "country.dat";
+  if (!PathExists(path)) {
+    const std::string bundled = ProgramFileFolder(env_, "country.dat");
+    path = bundled.empty() ? std::string() : bundled + "country.dat";
+  }
+  if (!path.empty() && logs::LoadCountryDat(path, fullNames, table) != logs::CountryFile::Missing) return true;
+  if (tell && !toldNoCountries_) {
+    toldNoCountries_ = true;
+    ui_.MessageBoxOK(util::chooseText(RU("Нет таблицы стран (country.dat): страны показаны как неизвестные"),
+                                      "No country table (country.dat): countries show as unknown"));
+  }
+  return false;
 }
 
 SiteRun ProcessSite(HeadlessData& h, int index, std::atomic<bool>& cancel, util::Ui& ui) {
   SiteRun run;
   store::TAccounts& site = h.data.sites[static_cast<size_t>(index)];
   logs::CountryTable countries;
-  logs::LoadCountryDat(h.dataFolder() + "country.dat",
-                       h.data.settings[store::kSetFullCountryName].on != 0, countries);
+  h.LoadCountries(countries, true);
+  MakeFolders(h.LogFolder(), kFolderMode);  // owner-only; the run makes the site folder inside
   const logs::LogOptions options = logs::LogOptionsFromSettings(h.data, h.LogFolder(), &countries);
   // The program clears `seen` before a run; the run sets it for what it opened.
   for (store::TLogFile2& e : site.logFiles) e.seen = 0;
@@ -108,13 +127,21 @@ SiteRun ProcessSite(HeadlessData& h, int index, std::atomic<bool>& cancel, util:
   return run;
 }
 
-std::vector<MonthLine> ListMonths(HeadlessData& h, int index, util::Ui& ui) {
+std::string DamagedMonthLine(const std::string& path) {
+  return util::chooseText(RU("повреждённая лог база (оставлена как есть): "),
+                          "damaged month file (left as it is): ") + path;
+}
+
+std::vector<MonthLine> ListMonths(HeadlessData& h, int index, util::Ui& ui, std::vector<std::string>* damaged) {
   store::TAccounts& site = h.data.sites[static_cast<size_t>(index)];
   logs::LogOptions options;
   options.logFolder = h.LogFolder();
   logs::LogDatabase db;
   std::atomic<bool> cancel{false};
-  logs::ReadLogBases(site, logs::SiteFolder(site, options), db, cancel, ui);
+  const std::string folder = logs::SiteFolder(site, options);
+  const logs::ReadResult read = logs::ReadLogBases(site, folder, db, cancel, ui);
+  if (damaged)
+    for (const std::string& name : read.damaged) damaged->push_back(folder + name);
   std::vector<MonthLine> lines;
   for (size_t i = 0; i < db.logData.size(); ++i) {
     const logs::TLogData& d = db.logData[i];

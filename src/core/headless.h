@@ -20,7 +20,7 @@
 namespace vondrel::core {
 
 struct HeadlessOptions {
-  std::string dataFolder;  // "" : the registry's "DataDir", else "Data/" beside the program
+  std::string dataFolder;  // "" : the registry's "DataDir", else the default data folder
   bool write = false;      // take the single-copy lock (the command saves)
   bool create = false;     // make the data folder when it is missing
   std::string lockPath;    // "" : SingleCopyLockPath()
@@ -42,10 +42,14 @@ class HeadlessData {
   // Writes Data.dat; false on failure (the ui was told). Needs Open with write.
   bool Save();
 
-  // The data folder and the log folder (stored one, else "Log/" beside the
-  // program), with trailing "/".
+  // The data folder and the log folder (the stored one, else the data
+  // folder's default: DefaultFolder), with trailing "/".
   const std::string& dataFolder() const { return dataFolder_; }
   std::string LogFolder() const;
+  // Loads the country table: the data folder's "country.dat", else the one
+  // the program brings along (ProgramFileFolder). False when there is none;
+  // with `tell`, the first such call of this object says so through the Ui.
+  bool LoadCountries(logs::CountryTable& table, bool tell);
   bool dataFileExisted() const { return dataFileExisted_; }
   const ProgramEnvironment& environment() const { return env_; }
 
@@ -59,12 +63,13 @@ class HeadlessData {
   std::string dataFolder_;
   bool write_ = false;
   bool dataFileExisted_ = false;
+  bool toldNoCountries_ = false;
   SingleCopyLock lock_;
   std::unique_ptr<store::WholeFileStore> store_;
 };
 
 // The data folder a command works on: `given` (made absolute, trailing "/"),
-// else the registry's "DataDir", else "Data/" beside the program.
+// else the registry's "DataDir", else the default data folder.
 std::string ResolveDataFolder(const std::string& given, const ProgramEnvironment& env);
 
 struct SiteRun {
@@ -74,8 +79,8 @@ struct SiteRun {
   int64_t traffic = 0;       // bytes of those months
 };
 
-// "Process log files" for site `index` with its settings and the data
-// folder's country.dat, followed by the re-read that brings the month
+// "Process log files" for site `index` with its settings and the country
+// table (the log folder is made 0700 when missing), followed by the re-read that brings the month
 // catalogue up to date (as the program does after processing). The caller
 // saves the Data file afterwards.
 SiteRun ProcessSite(HeadlessData& h, int index, std::atomic<bool>& cancel, util::Ui& ui);
@@ -90,7 +95,12 @@ struct MonthLine {
 };
 
 // The site's month files as the re-read finds them (read interval applied),
-// oldest first. The site's month catalogue is updated in memory.
-std::vector<MonthLine> ListMonths(HeadlessData& h, int index, util::Ui& ui);
+// oldest first. The site's month catalogue is updated in memory. With
+// `damaged`, the paths of the month files that fail the check.
+std::vector<MonthLine> ListMonths(HeadlessData& h, int index, util::Ui& ui,
+                                  std::vector<std::string>* damaged = nullptr);
+
+// The text that names a damaged month file for the command line (cp1251).
+std::string DamagedMonthLine(const std::string& path);
 
 }  // namespace vondrel::core

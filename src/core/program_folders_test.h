@@ -1,6 +1,6 @@
-// The base of the tests that start a Workspace: a program folder and a
-// system temporary folder inside a TempDir, and XDG_CONFIG_HOME pointing
-// into it while the test runs.
+// The base of the tests that start a Workspace: a program folder, a system
+// temporary folder and the XDG data home inside a TempDir, and
+// XDG_CONFIG_HOME pointing into it while the test runs.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -19,13 +19,16 @@ class ProgramFoldersTest : public ::testing::Test {
     setenv("XDG_CONFIG_HOME", (dir.path() + "config").c_str(), 1);
     env.programFolder = dir.path() + "prog/";
     env.systemTempFolder = dir.path() + "systmp/";
+    env.dataHome = dir.path() + "share/";
     MakeFolders(env.programFolder, 0700);
     MakeFolders(env.systemTempFolder, 0700);
   }
   void TearDown() override { unsetenv("XDG_CONFIG_HOME"); }
 
-  // The data folder a first start makes.
-  std::string DataDir() const { return env.programFolder + "Data/"; }
+  // The data folder a first start makes, and the folder of its log and
+  // backup folders.
+  std::string DataDir() const { return VondrelHome() + "Data/"; }
+  std::string VondrelHome() const { return env.dataHome + "Vondrel/"; }
 
   testing::TempDir dir;
   ProgramEnvironment env;

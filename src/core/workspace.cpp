@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "core/file_ops.h"
+#include "core/folders_stored.h"
 #include "core/registry.h"
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
@@ -67,7 +68,7 @@ bool Workspace::SetDirectory(int index) {
     }
   }
   if (useDefault) {
-    std::string path = DefaultFolder(index, env_);
+    std::string path = DefaultFolder(index, env_, folders[dataFolder]);
     if (!path.empty()) {
       bool made = MakeFolders(path, kFolderMode) && (index != tempFolder || OwnedFolder(path));
       if (made)
@@ -122,6 +123,7 @@ bool Workspace::FormCreate() {
   dataFileUnreadable_ = !dataLoaded && (PathExists(store_->DatPath(store::kKindData)) ||
                                         PathExists(store_->ResPath(store::kKindData)));
   folders[dataFolder] = dataFolderPath;
+  ResolveStoredPaths(data, dataFolderPath);
   if (startAborted) return false;
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
   if (!dataLoaded) {
@@ -138,8 +140,9 @@ bool Workspace::FormCreate() {
   }
   for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
     if (!SetDirectory(index) && startAborted) return false;
-  // A first start gets the country table built beside the program.
-  logs::InstallCountryDat(folders[dataFolder], env_.programFolder);
+  // A first start gets the country table the program brings along.
+  const std::string countrySource = ProgramFileFolder(env_, "country.dat");
+  if (!countrySource.empty()) logs::InstallCountryDat(folders[dataFolder], countrySource);
 
   // 13-15. The log view, the edition, the first site in display order.
   currentViewMode = 4;
@@ -240,7 +243,10 @@ void Workspace::FormClose(const FormState& mainWindow) {
       if (PathExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
     dataFileUnreadable_ = false;
   }
-  SaveWhole(store::kKindData);
+  {
+    StoredPathsScope stored(data, folders[dataFolder]);
+    SaveWhole(store::kKindData);
+  }
   moneyChanged = refererChanged = noteChanged = false;
   if (hooks.deleteWorkFiles) hooks.deleteWorkFiles();
   unlink(DataPath(kRunMarker).c_str());

@@ -30,8 +30,8 @@ TEST_F(WorkspaceTest, FirstStartMakesDefaultFoldersAndAsksForASite) {
   ASSERT_TRUE(ws.FormCreate());
   EXPECT_EQ(ws.folders[dataFolder], DataDir());
   EXPECT_EQ(ReadRegistry("DataDir"), DataDir());
-  EXPECT_EQ(ws.folders[logFolder], env.programFolder + "Log/");
-  EXPECT_EQ(ws.folders[backupFolder], env.programFolder + "BackUp/");
+  EXPECT_EQ(ws.folders[logFolder], VondrelHome() + "Log/");
+  EXPECT_EQ(ws.folders[backupFolder], VondrelHome() + "BackUp/");
   EXPECT_EQ(ws.folders[tempFolder], env.systemTempFolder + "Vondrel/");
   EXPECT_EQ(ws.folders[clientFoldersRoot], "");
   struct stat st {};
@@ -50,11 +50,12 @@ TEST_F(WorkspaceTest, FirstStartMakesDefaultFoldersAndAsksForASite) {
   EXPECT_EQ(ws.pendingCommand, 2);
 }
 
-TEST_F(WorkspaceTest, TempFolderInsideTheProgramWhenSystemTempIsTheProgramFolder) {
+TEST_F(WorkspaceTest, TempFolderUnderTheDataHomeWhenSystemTempIsTheProgramFolder) {
   env.systemTempFolder = env.programFolder;
   Workspace ws(ui, env);
   ASSERT_TRUE(ws.FormCreate());
-  EXPECT_EQ(ws.folders[tempFolder], env.programFolder + "TEMP/");
+  EXPECT_EQ(ws.folders[tempFolder], VondrelHome() + "TEMP/");
+  EXPECT_TRUE(std::filesystem::is_empty(env.programFolder));  // nothing beside the program
 }
 
 TEST_F(WorkspaceTest, UncreatableDataDirAsksAndFallsBackOrStops) {
@@ -125,6 +126,47 @@ TEST_F(WorkspaceTest, CloseSavesAndNextStartLoadsItBack) {
   EXPECT_TRUE(ui.shown.empty());
 }
 
+TEST_F(WorkspaceTest, OtherDataFolderKeepsItsFoldersInsideAndACopyWorksOnItsOwn) {
+  const std::string a = dir.path() + "A/";
+  const std::string outside = dir.path() + "logs/a.log";
+  ASSERT_TRUE(WriteRegistry("DataDir", a));
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+    EXPECT_EQ(ws.folders[logFolder], a + "Log/");
+    EXPECT_EQ(ws.folders[backupFolder], a + "BackUp/");
+    struct stat st {};
+    ASSERT_EQ(stat((a + "Log").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+    ws.data.sites.resize(1);
+    ws.data.sites[0].name = "site.com";
+    ws.data.sites[0].logBases.push_back({});
+    ws.data.sites[0].logBases[0].path = a + "Log/site.com/2024-March.dat";
+    ws.data.sites[0].logFiles.push_back({});
+    ws.data.sites[0].logFiles[0].path = outside;
+    ws.FormClose({"Form1", false, {1, 2, 3, 4}});
+    // In memory the paths stay absolute after the save.
+    EXPECT_EQ(ws.folders[logFolder], a + "Log/");
+    EXPECT_EQ(ws.data.sites[0].logBases[0].path, a + "Log/site.com/2024-March.dat");
+  }
+  // The Data file holds the inside paths relative to the data folder.
+  const std::string bytes = testing::ReadAll(a + "Data.dat");
+  EXPECT_EQ(bytes.find(a), std::string::npos);
+  EXPECT_NE(bytes.find(outside), std::string::npos);
+
+  const std::string b = dir.path() + "B/";
+  std::filesystem::copy(a, b, std::filesystem::copy_options::recursive);
+  ASSERT_TRUE(WriteRegistry("DataDir", b));
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  ASSERT_TRUE(ws.dataLoaded);
+  EXPECT_EQ(ws.folders[logFolder], b + "Log/");
+  EXPECT_EQ(ws.folders[backupFolder], b + "BackUp/");
+  ASSERT_EQ(ws.data.sites.size(), 1u);
+  EXPECT_EQ(ws.data.sites[0].logBases[0].path, b + "Log/site.com/2024-March.dat");
+  EXPECT_EQ(ws.data.sites[0].logFiles[0].path, outside);
+}
+
 TEST_F(WorkspaceTest, CountryTableBesideTheProgramIsInstalledOnce) {
   testing::WriteAll(env.programFolder + "country.dat", "built");
   {
@@ -132,6 +174,15 @@ TEST_F(WorkspaceTest, CountryTableBesideTheProgramIsInstalledOnce) {
     ASSERT_TRUE(ws.FormCreate());
   }
   EXPECT_EQ(testing::ReadAll(DataDir() + "country.dat"), "built");
+  // One in the installed share folder comes first.
+  MakeFolders(dir.path() + "share/vondrel/", 0700);
+  testing::WriteAll(dir.path() + "share/vondrel/country.dat", "installed");
+  std::filesystem::remove(DataDir() + "country.dat");
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+  }
+  EXPECT_EQ(testing::ReadAll(DataDir() + "country.dat"), "installed");
   testing::WriteAll(DataDir() + "country.dat", "user's own");
   Workspace ws(ui, env);
   ASSERT_TRUE(ws.FormCreate());

@@ -90,6 +90,7 @@ int main(int argc, char** argv) {
   vondrel::core::ProgramEnvironment env;
   env.programFolder = work + "prog/";
   env.systemTempFolder = work + "tmp/";
+  env.dataHome = work + "share/";
   vondrel::core::MakeFolders(env.programFolder, 0700);
   vondrel::core::MakeFolders(env.systemTempFolder, 0700);
   if (!vondrel::core::WriteRegistry("DataDir", work + "Data/")) {

@@ -56,7 +56,42 @@ void Summarise(const TMonthDays& days, double month, TMonthSummary& s) {
   }
 }
 
+struct DamagedMonth {
+  std::string name;
+  double month = 0;
+  int64_t size = 0;
+};
+
+int64_t FileSize(const std::string& path) {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 ? st.st_size : 0;
+}
+
 }  // namespace
+
+bool MonthFromFileName(std::string_view name, double& month) {
+  // "2024-January.dat": four digits, "-", the English name, ".dat".
+  if (name.size() < 5 + 3 + 4 || name[4] != '-' || !name.ends_with(".dat")) return false;
+  int year = 0;
+  for (size_t i = 0; i < 4; ++i) {
+    if (name[i] < '0' || name[i] > '9') return false;
+    year = year * 10 + (name[i] - '0');
+  }
+  const std::string_view monthName = name.substr(5, name.size() - 5 - 4);
+  for (int m = 1; m <= 12; ++m)
+    if (monthName == util::MonthNameEn(m) && year >= 1) {
+      month = util::EncodeDate(year, m, 1);
+      return true;
+    }
+  return false;
+}
+
+std::string DamagedMonthsText(const std::vector<std::string>& names) {
+  std::string list;
+  for (const std::string& n : names) list += (list.empty() ? "" : ", ") + n;
+  return chooseText(RU("Повреждённые лог базы (оставлены как есть): "), "Damaged log data (left as they are): ") +
+         list;
+}
 
 TLogData::~TLogData() {
   if (fd >= 0) ::close(fd);
@@ -174,6 +209,7 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
                         std::atomic<bool>& cancel, util::Ui& ui) {
   ReadResult result;
   FreeLogData(db);
+  std::vector<DamagedMonth> damaged;
   for (const std::string& name : DatFiles(folder)) {
     if (cancel.load(std::memory_order_relaxed)) {
       result.cancelled = true;
@@ -181,11 +217,17 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
     }
     ui.SetStatus(chooseText(RU("Предзагрузка баз: "), "Preloading data: ") + name);
     TLogData d;
-    if (OpenLogData(folder + name, d) && util::CheckBigTime(site.readInterval, d.month)) {
+    const bool valid = OpenLogData(folder + name, d);
+    if (valid && util::CheckBigTime(site.readInterval, d.month)) {
       db.logData.push_back(std::move(d));
       ++result.kept;
-    } else {
-      ++result.ignored;
+      continue;
+    }
+    ++result.ignored;
+    double month = 0;
+    if (!valid && MonthFromFileName(name, month)) {
+      damaged.push_back({name, month, FileSize(folder + name)});
+      result.damaged.push_back(name);
     }
   }
   ui.SetStatus(chooseText(RU("Сортировка баз..."), "Sorting log data... "));
@@ -206,19 +248,21 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
   }
 
   // Month catalogue.
-  for (store::TLogFile2& e : site.logBases) e.seen = 0;
-  for (const TLogData& d : db.logData) {
+  for (store::TLogFile2& e : site.logBases) e.seen = kMonthNotSeen;
+  auto entry = [&](const std::string& path, int64_t size, double month, uint8_t seen) {
     auto it = std::find_if(site.logBases.begin(), site.logBases.end(),
-                           [&](const store::TLogFile2& e) { return e.path == d.path; });
+                           [&](const store::TLogFile2& e) { return e.path == path; });
     if (it == site.logBases.end()) {
       site.logBases.emplace_back();
       it = site.logBases.end() - 1;
     }
-    it->seen = 1;
-    it->path = d.path;
-    it->fileSize = d.fileSize;
-    it->date = d.month;
-  }
+    it->seen = seen;
+    it->path = path;
+    it->fileSize = size;
+    it->date = month;
+  };
+  for (const TLogData& d : db.logData) entry(d.path, d.fileSize, d.month, kMonthSeen);
+  for (const DamagedMonth& d : damaged) entry(folder + d.name, d.size, d.month, kMonthDamaged);
   std::erase_if(site.logBases,
                 [](const store::TLogFile2& e) { return !e.seen && !Exists(e.path); });
   SortLogFile2(site.logBases, false);
@@ -261,7 +305,7 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
     Summarise(days, d.month, db.months.emplace_back());
     ui.SetBar(static_cast<int64_t>(i + 1));
   }
-  ui.SetStatus("");
+  ui.SetStatus(result.damaged.empty() ? std::string() : DamagedMonthsText(result.damaged));
   ui.EndBar();
   return result;
 }

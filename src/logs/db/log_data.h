@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logs/db/day_data.h"
@@ -84,14 +85,33 @@ bool ReadLogVisitor(const TLogData& file, int32_t local, TVisitor& out);
 struct ReadResult {
   int32_t kept = 0;     // month files opened
   int32_t ignored = 0;  // invalid, foreign or outside the read interval
+  // Names of the month files that fail the check (damaged or cut short),
+  // in name order; they are among `ignored` and stay on disk as they are.
+  std::vector<std::string> damaged;
   bool cancelled = false;
 };
+
+// The `seen` byte of a month-catalogue entry: what the last re-read found.
+constexpr uint8_t kMonthNotSeen = 0;
+constexpr uint8_t kMonthSeen = 1;
+constexpr uint8_t kMonthDamaged = 2;  // the file is there and fails the check
+
+// True for a month file's own name, "<yyyy>-<English month>.dat"; sets the
+// first day of that month. Other "*.dat" names in a site folder are foreign.
+bool MonthFromFileName(std::string_view name, double& month);
+
+// The status text naming the damaged month files (cp1251, both languages).
+std::string DamagedMonthsText(const std::vector<std::string>& names);
 
 // The re-read of the site's month files (every "*.dat" of folder, the site's
 // folder with its trailing "/"): keeps the valid ones inside the site's read
 // interval, orders them by month, updates the month catalogue (closing every
 // month that has a later one), numbers visitors and rows across the months
-// and loads the month summaries. Resets the log view's saved position
+// and loads the month summaries. A file with a month file's name that fails
+// the check is damaged: it is left on disk, listed in the result, entered in
+// the catalogue as kMonthDamaged (its closed flag kept, so unlocking it lets
+// processing rebuild it) and named on the status line at the end. Other
+// invalid files are foreign and ignored. Resets the log view's saved position
 // (viewPosition[0]) when it lies beyond the rows. Worker thread; the caller
 // owns site and db for the duration.
 ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDatabase& db,

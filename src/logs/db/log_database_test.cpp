@@ -11,6 +11,7 @@
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::logs {
 namespace {
@@ -241,7 +242,77 @@ TEST(LogDatabase, DamagedMonthFilesAreIgnoredAndLeftInPlace) {
     EXPECT_EQ(r.kept, 0);
     EXPECT_EQ(r.ignored, 1);
     EXPECT_TRUE(std::filesystem::exists(path));
+    // Named in the result and marked in the catalogue, the bytes untouched.
+    EXPECT_EQ(r.damaged, std::vector<std::string>{"2024-March.dat"});
+    EXPECT_TRUE(ReadAll(path) == bytes);
+    ASSERT_EQ(s.site.logBases.size(), 1u);
+    EXPECT_EQ(s.site.logBases[0].seen, kMonthDamaged);
+    EXPECT_EQ(s.site.logBases[0].path, path);
+    EXPECT_EQ(s.site.logBases[0].date, util::EncodeDate(2024, 3, 1));
   }
+}
+
+TEST(LogDatabase, DamagedClosedMonthIsNamedOnTheStatusLineAndKeepsItsLock) {
+  TempDir dir;
+  TestSite s(dir);
+  s.AddLog("a.log", Line("10.1.1.1", 2024, 1, 10, 10, 0, 0, kPage) + Line("10.1.1.2", 2024, 2, 10, 10, 0, 0, kPage));
+  Process(s);
+  LogDatabase db;
+  Read(s, db);
+  FreeLogData(db);
+  ASSERT_EQ(s.site.logBases.size(), 2u);
+  ASSERT_EQ(s.site.logBases[1].active, 1);  // January is closed
+  const std::string january = s.MonthPath(2024, 1);
+  const std::string cut = ReadAll(january).substr(0, ReadAll(january).size() - 1);
+  WriteAll(january, cut);
+  // Foreign files beside it are ignored as before, whatever their bytes.
+  const std::string folder = SiteFolder(s.site, s.options);
+  WriteAll(folder + "notes.dat", "not a month");
+  WriteAll(folder + "2024-Marchx.dat", cut);
+
+  for (int language : {1, 0}) {
+    util::ScopedLanguage lang(language);
+    std::atomic<bool> cancel{false};
+    vondrel::testing::ScriptedUi ui;
+    const ReadResult r = ReadLogBases(s.site, folder, db, cancel, ui);
+    EXPECT_EQ(r.kept, 1);
+    EXPECT_EQ(r.ignored, 3);
+    EXPECT_EQ(r.damaged, std::vector<std::string>{"2024-January.dat"});
+    EXPECT_EQ(ui.status, DamagedMonthsText(r.damaged));
+    EXPECT_NE(ui.status.find("2024-January.dat"), std::string::npos);
+    EXPECT_EQ(ui.status.find("Damaged") != std::string::npos, language == 1) << ui.status;
+    FreeLogData(db);
+  }
+  ASSERT_EQ(s.site.logBases.size(), 2u);  // foreign files stay out of the catalogue
+  EXPECT_EQ(s.site.logBases[1].seen, kMonthDamaged);
+  EXPECT_EQ(s.site.logBases[1].active, 1);
+  EXPECT_TRUE(ReadAll(january) == cut);
+
+  // Unlocked, the next run rebuilds it from its logs.
+  s.site.logBases[1].active = 0;
+  for (store::TLogFile2& e : s.site.logFiles) e.active = 1;
+  Process(s);
+  const ReadResult r = Read(s, db);
+  EXPECT_EQ(r.kept, 2);
+  EXPECT_TRUE(r.damaged.empty());
+  EXPECT_EQ(s.site.logBases[1].seen, kMonthSeen);
+  EXPECT_EQ(AllVisitors(db).size(), 2u);
+}
+
+TEST(LogDatabase, MonthFileNames) {
+  struct Case {
+    const char* name;
+    bool month;
+  } cases[] = {{"2024-January.dat", true},  {"1999-December.dat", true}, {"2024-january.dat", false},
+               {"2024-Jan.dat", false},     {"24-January.dat", false},   {"2024-January.dat.tmp", false},
+               {"2024_January.dat", false}, {"notes.dat", false},        {"x024-May.dat", false}};
+  for (const Case& c : cases) {
+    double month = 0;
+    EXPECT_EQ(MonthFromFileName(c.name, month), c.month) << c.name;
+  }
+  double month = 0;
+  ASSERT_TRUE(MonthFromFileName("2015-October.dat", month));
+  EXPECT_EQ(month, util::EncodeDate(2015, 10, 1));
 }
 
 TEST(LogDatabase, ReadIntervalLimitsTheMonths) {

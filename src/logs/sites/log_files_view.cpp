@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "logs/db/log_catalogue.h"
+#include "logs/db/log_data.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/format.h"
@@ -45,9 +46,11 @@ void LogFilesView::Produce(int, views::TViewMode& view, views::ViewPage& page) {
       mark.icon = f.active ? views::kIconChecked : views::kIconUnchecked;
     mark.clickKind = 7;
     mark.recordLink = i;
+    const bool damaged = list == kBasesList && f.seen == kMonthDamaged;
+    if (damaged) row->cells[2].text += DamagedMark();
     const bool stale = list == kBasesList ? !f.seen : (list == kLogsList && f.fileSize == 0);
-    if (stale)
-      for (int col = 0; col < 3; ++col) row->cells[col].textColour = kColourStale;
+    if (stale || damaged)
+      for (int col = 0; col < 3; ++col) row->cells[col].textColour = damaged ? kColourDamaged : kColourStale;
   }
 }
 
@@ -88,6 +91,8 @@ std::string MonthOfDate(double date) {
   const util::DateParts p = util::DecodeDateTime(date);
   return std::to_string(p.year) + " " + util::MonthNameEn(p.month);
 }
+
+std::string DamagedMark() { return util::chooseText(RU(" (повреждена)"), " (damaged)"); }
 
 std::string LogFilesCaption(int list) {
   switch (list) {

@@ -18,6 +18,9 @@ enum LogFilesList : int { kBasesList = 0, kLogsList = 1, kRemoteList = 2 };
 // Text colour of month files not seen by the last re-read and of empty log
 // files (a background would leave the empty size cell out).
 constexpr int32_t kColourStale = 190 | (0 << 8) | (0 << 16);
+// Text colour of month files the last re-read found damaged; their month
+// cell carries DamagedMark().
+constexpr int32_t kColourDamaged = 200 | (100 << 8) | (0 << 16);
 
 class LogFilesView : public views::ViewProducer {
  public:
@@ -52,6 +55,8 @@ class LogFilesView : public views::ViewProducer {
 
 // "YYYY Month" of a date; "" for 0.
 std::string MonthOfDate(double date);
+// " (повреждена)" / " (damaged)", after the month of a damaged month file.
+std::string DamagedMark();
 // The window caption of a list.
 std::string LogFilesCaption(int list);
 // The main button: "Ok" while the remote list is empty, else

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logs/db/log_data.h"
 #include "logs/sites/site_ops.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
@@ -97,6 +98,31 @@ TEST_F(LogFilesListTest, MonthListShowsLocksStaleEntriesAndTheMonth) {
   EXPECT_TRUE(site().logBases[0].active && site().logBases[1].active);
   view.SetAllBases(false);
   EXPECT_FALSE(site().logBases[0].active || site().logBases[1].active);
+}
+
+TEST_F(LogFilesListTest, DamagedMonthIsMarkedAndCanBeUnlocked) {
+  util::ScopedLanguage lang(1);
+  store::TLogFile2 good = Entry("/log/site.com/2009-March.dat", 0);
+  good.date = util::EncodeDate(2009, 3, 1);
+  good.seen = kMonthSeen;
+  store::TLogFile2 bad = Entry("/log/site.com/2009-February.dat", 1);
+  bad.date = util::EncodeDate(2009, 2, 1);
+  bad.seen = kMonthDamaged;
+  site().logBases = {good, bad};
+  view.list = kBasesList;
+  engine.CreateDataSBegin(views::kModeLogFiles);
+  EXPECT_EQ(engine.page.rows[1].cells[2].text, "2009 March");
+  EXPECT_EQ(engine.page.rows[1].cells[0].textColour, 0);
+  const views::TDataS& damaged = engine.page.rows[2];
+  EXPECT_EQ(damaged.cells[2].text, "2009 February (damaged)");
+  for (int col = 0; col < 3; ++col) EXPECT_EQ(damaged.cells[col].textColour, kColourDamaged) << col;
+  EXPECT_EQ(damaged.cells[3].icon, views::kIconLockClosed);
+
+  // Unlocking it opens the month for the next processing run.
+  engine.MouseDown(views::MouseButton::Left, {}, markX, RowY(2));
+  engine.MouseUp(views::MouseButton::Left, {}, markX, RowY(2));
+  EXPECT_EQ(site().logBases[1].active, 0);
+  EXPECT_EQ(engine.page.rows[2].cells[3].icon, views::kIconLockOpen);
 }
 
 TEST(LogFiles, AddingTheSameFileTwiceKeepsOneEntry) {
