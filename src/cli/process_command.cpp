@@ -22,7 +22,8 @@ constexpr char kMonthsUsage[] =
     "Usage: vondrel-cli [--data DIR] months SITE\n"
     "\n"
     "  Lists the month files of SITE inside its read interval, oldest first:\n"
-    "  month, visitor records, rows, counted visitors, traffic, file.\n";
+    "  month, visitor records, rows, counted visitors, traffic, file. Damaged\n"
+    "  month files are named on stderr (exit code 1) and left as they are.\n";
 
 std::atomic<bool> cancelled{false};
 void OnInterrupt(int) { cancelled = true; }
@@ -72,12 +73,14 @@ int MonthsCommand(const Command& c, util::Ui& ui) {
   if (!OpenData(h, c, false)) return kFailed;
   const int index = SiteArgument(h, c.args[0]);
   if (index < 0) return kFailed;
-  for (const core::MonthLine& m : core::ListMonths(h, index, ui)) {
+  std::vector<std::string> damaged;
+  for (const core::MonthLine& m : core::ListMonths(h, index, ui, &damaged)) {
     const util::DateParts p = util::DecodeDateTime(m.month);
     std::printf("%04d-%02d\t%d visitors\t%d rows\t%lld counted\t%s\t%s\n", p.year, p.month, m.visitors, m.rows,
                 static_cast<long long>(m.counted), Utf8(util::SizeToStr2(m.traffic)).c_str(), m.path.c_str());
   }
-  return kDone;
+  for (const std::string& path : damaged) Fail(core::DamagedMonthLine(path));
+  return damaged.empty() ? kDone : kFailed;
 }
 
 }  // namespace vondrel::cli
