@@ -78,7 +78,7 @@ TEST(Download, PackedLogReachesTheMonthsAndARefusedLoginStillProcesses) {
   ASSERT_TRUE(first.processed);
   EXPECT_EQ(first.run.process.unpackErrors, "");
   EXPECT_EQ(first.run.months, 2);
-  const std::string folder = dir.file("Log/example.com/");
+  const std::string folder = dir.file("Data/Log/example.com/");  // inside the data folder
   EXPECT_EQ(ReadAll(folder + "access.log"), Log());
 
   // A log added by hand, then a run whose login is refused: both logs are
