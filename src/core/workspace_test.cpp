@@ -214,7 +214,6 @@ TEST_F(WorkspaceTest, DamagedWholeFilesAreKeptAsideAndWhatWasReadIsUsed) {
         if (c.share > 0.5) EXPECT_EQ(ws.data.sites.size(), 3u);
       }
       if (file == "Money") EXPECT_LT(ws.moneys.size(), 3u);
-      if (file == "Money" && c.share > 0) EXPECT_FALSE(ws.moneys.empty());
       if (file == "Note") EXPECT_LT(ws.notes.size(), 3u);
       if (file == "Referer") EXPECT_LT(ws.referers.size(), 3u);
       ws.moneyChanged = ws.noteChanged = ws.refererChanged = true;

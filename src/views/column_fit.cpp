@@ -41,6 +41,15 @@ void FitAll(TViewMode& m, int target, int sum) {
       m.columns[i].width = floor;
     }
   }
+  // A deficit the last columns could not pay (they sit at their floors) is
+  // taken from the columns before them, from the end, each down to its floor.
+  for (int i = m.columnCount - 1; i >= 0 && deficit > 0; --i) {
+    const int give = std::min(deficit, m.columns[i].width - Floor(m.columns[i]));
+    if (give > 0) {
+      m.columns[i].width -= give;
+      deficit -= give;
+    }
+  }
 }
 
 void FitAfter(TViewMode& m, int k, int target, int sum) {
