@@ -353,3 +353,51 @@ TEST(CliTest, BinaryPrintsReports) {
 
 }  // namespace
 }  // namespace vondrel
+
+namespace vondrel {
+namespace {
+
+// Read-only commands on a Data file that is cut or empty say so and fail,
+// and leave the file as it was; site names are trimmed or refused.
+TEST(CliTest, BinaryRefusesADamagedDataFileAndBadSiteNames) {
+  const std::string cli = testing::BesideTests("vondrel-cli");
+  if (cli.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+  TempDir dir;
+  MakeReportSite(dir);
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  const std::string data = dir.file("Data");
+
+  testing::ProgramRun run = testing::RunProgram(cli, {"--data", data, "site", "add", "  y.com "});
+  EXPECT_EQ(run.code, 0) << run.err;
+  for (const std::string& bad : std::vector<std::string>{"a\nb.com", "a\tb.com", std::string(256, 'a'), "x\x01y"}) {
+    run = testing::RunProgram(cli, {"--data", data, "site", "add", bad});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find("Invalid name!"), std::string::npos) << run.err;
+  }
+  run = testing::RunProgram(cli, {"--data", data, "site", "list"});
+  EXPECT_EQ(run.out.substr(run.out.find('\n') + 1, 6), "y.com\t") << run.out;
+  EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2) << run.out;
+
+  const std::string whole = ReadAll(data + "/Data.dat");
+  for (size_t size : {whole.size() * 2 / 3, whole.size() / 3, size_t{0}}) {
+    SCOPED_TRACE(size);
+    const std::string cut = whole.substr(0, size);
+    WriteAll(data + "/Data.dat", cut);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--data", data, "months", "x.com"},
+          std::vector<std::string>{"--data", data, "report", "x.com", "traffic", "--all"}}) {
+      run = testing::RunProgram(cli, args);
+      EXPECT_EQ(run.code, 1) << args[2];
+      EXPECT_NE(run.err.find("the Data file in \"" + data + "/\" is damaged"), std::string::npos) << run.err;
+      EXPECT_EQ(run.err.find("no site"), std::string::npos) << run.err;
+      EXPECT_TRUE(run.out.empty()) << run.out;
+    }
+    EXPECT_EQ(ReadAll(data + "/Data.dat"), cut);
+  }
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
+}  // namespace
+}  // namespace vondrel

@@ -1,11 +1,10 @@
 #include "app/log_view_shell.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QUrl>
 #include <QWidget>
 
 #include "app/note_dialog.h"
+#include "app/open_link.h"
 #include "app/qt_text.h"
 #include "logs/classify/ip_address.h"
 #include "logs/classify/ip_address_whois.h"
@@ -226,7 +225,7 @@ void LogViewShell::OpenWhois(int service) {
   const logs::WhoisService& w = whois[static_cast<size_t>(service)];
   if (!logs::IsFilled(w)) return;
   const store::TNote& v = rows_.state.visitorContext;
-  QDesktopServices::openUrl(QUrl(ToQt(logs::WhoisLink(w, logs::IPFromBytes(v.ip), v.host))));
+  OpenLogLink(ws_.ui(), logs::WhoisLink(w, logs::IPFromBytes(v.ip), v.host));
 }
 
 void LogViewShell::RegisterActions() {

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QDesktopServices>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QComboBox>
@@ -26,7 +25,6 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
-#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +34,7 @@
 #include "app/list_surface.h"
 #include "app/log_view_shell.h"
 #include "app/money_window.h"
+#include "app/open_link.h"
 #include "app/qt_text.h"
 #include "app/qt_ui.h"
 #include "app/search_panel.h"
@@ -159,7 +158,8 @@ void TForm1::WireListSurface() {
     return ws_.dataLoadHooks.refererDisplay ? ws_.dataLoadHooks.refererDisplay(link) : link;
   };
   h.today = [] { return static_cast<int32_t>(std::floor(util::Now())); };
-  h.openUrl = [](const std::string& link) { QDesktopServices::openUrl(QUrl(ToQt(link))); };
+  // Referers and requests come from the logs: only web links are opened.
+  h.openUrl = [this](const std::string& link) { OpenLogLink(ui_, link); };
 
   logView_ = std::make_unique<LogViewShell>(ws_, engine_, rows_, logRuns_, this);
   auto refresh = ws_.hooks.refreshView;

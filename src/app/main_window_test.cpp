@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <functional>
 #include <memory>
 
 #include <QAction>
@@ -11,6 +12,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QMenu>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -114,6 +118,70 @@ TEST_F(MainWindowTest, EscapeClosesAndSaves) {
   EXPECT_TRUE(again.workspace().dataLoaded);
   EXPECT_EQ(core::GetFSize(again.workspace().data.windowPlacements, "Form1"), 0);
   again.close();
+}
+
+// A Data file cut partway: the window starts on what precedes the cut, says
+// once where the original went, and its close does not destroy it.
+TEST_F(MainWindowTest, CutDataFileIsKeptAsideAndReported) {
+  const std::string data = env.programFolder + "Data/";
+  {
+    TForm1 form(ui, env);
+    ASSERT_TRUE(form.FormCreate());
+    logs::AddSite(form.workspace().data, "kept.example");
+    form.workspace().data.searchHistory = {"in the last section"};
+    form.close();
+  }
+  const std::string whole = testing::ReadAll(data + "Data.dat");
+  const std::string cut = whole.substr(0, whole.size() * 2 / 3);
+  testing::WriteAll(data + "Data.dat", cut);
+
+  std::vector<std::string> boxes;
+  std::function<void()> answer = [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      boxes.push_back(box->text().toStdString());
+      box->button(QMessageBox::Ok)->click();
+    } else {
+      QTimer::singleShot(10, answer);
+    }
+  };
+  QTimer::singleShot(0, answer);
+  {
+    TForm1 form(ui, env);
+    ASSERT_TRUE(form.FormCreate());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Data.dat: " + data + "Data.dat.bad"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(form.workspace().dataLoaded);
+    ASSERT_EQ(form.workspace().data.sites.size(), 1u);  // what preceded the cut is used
+    EXPECT_TRUE(form.workspace().data.searchHistory.empty());
+    form.ShowForm();
+    QApplication::processEvents();
+    form.close();
+  }
+  EXPECT_EQ(testing::ReadAll(data + "Data.dat.bad"), cut);
+  // The rewritten file is whole: the next start is quiet.
+  TForm1 again(ui, env);
+  ASSERT_TRUE(again.FormCreate());
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(again.workspace().data.sites.size(), 1u);
+  again.close();
+}
+
+// Links taken from the logs open only as web links; others are shown but not
+// opened, and the status line says so.
+TEST_F(MainWindowTest, LinksFromTheLogsOpenOnlyAsWebLinks) {
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  QStatusBar* status = form.findChild<QStatusBar*>("StatusBar1");
+  ASSERT_NE(status, nullptr);
+  views::InteractionHooks& h = form.rowInteraction().hooks;
+  ASSERT_TRUE(h.openUrl);
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", "smb://host/share"}) {
+    status->clearMessage();
+    h.openUrl(link);
+    EXPECT_EQ(status->currentMessage().toStdString(), std::string("Not a web link, not opened: ") + link);
+  }
+  EXPECT_TRUE(form.workspace().referers.empty());
+  form.close();
 }
 
 TEST_F(MainWindowTest, ListSurfacePaintsTheLogHeaderAndKeepsItsLayout) {

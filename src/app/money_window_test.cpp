@@ -56,7 +56,11 @@ TEST_F(TMoneyUTest, OpenedFromTheMainWindowAddsAnIncomeAndSavesIt) {
   EXPECT_TRUE(money->findChild<QAction*>("ByMonth")->isChecked());
   EXPECT_EQ(money->model().engine.currentMode, views::kModeMoney);
   EXPECT_EQ(money->model().engine.Current().Right(5), money->surface()->width());
-  EXPECT_EQ(money->model().engine.Current().columns[1].width, 65);  // the date keeps its width
+  // The date keeps at least its defined width, scaled for the list font so
+  // that a whole date shows.
+  const int dateWidth = money->model().engine.Current().columns[1].width;
+  EXPECT_GE(dateWidth, 65);
+  EXPECT_LE(money->surface()->TextWidth("28.12.2099", views::TextStyle::Normal) + 5, dateWidth);
 
   QTimer::singleShot(0, [] {
     TAddMoney* d = OpenDialog<TAddMoney>();

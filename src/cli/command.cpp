@@ -35,6 +35,11 @@ bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create) 
 }
 
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
+  // A damaged Data file lost its later sections: no answer from it can be trusted.
+  if (h.dataFileDamaged()) {
+    Fail("the Data file in \"" + h.dataFolder() + "\" is damaged");
+    return -1;
+  }
   const int index = logs::FindSite(h.data, util::Utf8ToCp1251(utf8Name));
   if (index < 0) Fail("no site \"" + util::Utf8ToCp1251(utf8Name) + "\" in " + h.dataFolder());
   return index;

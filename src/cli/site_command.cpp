@@ -28,7 +28,7 @@ int Add(const Command& c, util::Ui& ui) {
   if (check != logs::SiteNameCheck::Ok) return Fail(name + ": " + logs::SiteNameMessage(check));
   logs::AddSite(h.data, name);
   if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
-  std::printf("%s added\n", c.args[1].c_str());
+  std::printf("%s added\n", util::Cp1251ToUtf8(logs::TrimSiteName(name)).c_str());
   return kDone;
 }
 

@@ -56,23 +56,14 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   if (!loaded && dataFileExisted_) return "the Data file in " + Quoted(dataFolder_) + " cannot be read";
   ResolveStoredPaths(data, dataFolder_);
   // A damaged file loads up to the damage; saving that would drop the rest.
-  if (write_ && loaded && !DataFileIntact()) {
+  dataFileDamaged_ = loaded && store_->damaged(store::kKindData);
+  if (write_ && dataFileDamaged_) {
     store_.reset();
     return "the Data file in " + Quoted(dataFolder_) + " is damaged; it is left as it is";
   }
   util::sizeUnit = data.settings[store::kSetSizeUnit].value;
   if (util::sizeUnit != 1 && util::sizeUnit != 1024 && util::sizeUnit != 1048576) util::sizeUnit = 1;
   return "";
-}
-
-bool HeadlessData::DataFileIntact() const {
-  // The load prefers a ".res" left by an unfinished save.
-  const std::string res = store_->ResPath(store::kKindData);
-  const std::string bytes = util::LoadTxtFile(PathExists(res) ? res : store_->DatPath(store::kKindData));
-  store::ProgramData scratch;
-  store::WholeTables t;
-  t.data = &scratch;
-  return store::DecodeWholeFile(store::kKindData, bytes, t);
 }
 
 bool HeadlessData::Save() {

@@ -51,19 +51,21 @@ class HeadlessData {
   // with `tell`, the first such call of this object says so through the Ui.
   bool LoadCountries(logs::CountryTable& table, bool tell);
   bool dataFileExisted() const { return dataFileExisted_; }
+  // The Data file decoded only partly (or is empty): its site list cannot be
+  // trusted. Opening for writing refuses such a file; readers check this.
+  bool dataFileDamaged() const { return dataFileDamaged_; }
   const ProgramEnvironment& environment() const { return env_; }
 
   store::ProgramData data;
 
  private:
-  bool DataFileIntact() const;
-
   util::Ui& ui_;
   ProgramEnvironment env_;
   std::string dataFolder_;
   bool write_ = false;
   bool dataFileExisted_ = false;
   bool toldNoCountries_ = false;
+  bool dataFileDamaged_ = false;
   SingleCopyLock lock_;
   std::unique_ptr<store::WholeFileStore> store_;
 };

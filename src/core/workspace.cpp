@@ -138,6 +138,7 @@ bool Workspace::FormCreate() {
     LoadWhole(kind);
     if (startAborted) return false;
   }
+  KeepDamagedFiles();
   for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
     if (!SetDirectory(index) && startAborted) return false;
   // A first start gets the country table the program brings along.
@@ -176,6 +177,23 @@ bool Workspace::LoadWhole(int kind) {
     if (hooks.closeMainWindow) hooks.closeMainWindow();
   }
   return loaded;
+}
+
+void Workspace::KeepDamagedFiles() {
+  std::string lines;
+  for (int kind : {store::kKindData, store::kKindMoney, store::kKindReferer, store::kKindNote}) {
+    if (!store_->damaged(kind)) continue;
+    const std::string kept = store_->KeepDamagedAside(kind);
+    lines += "\n" + store::KindName(kind) + ".dat: ";
+    lines += kept.empty() ? util::chooseText(RU("копию сохранить не удалось, файл не будет перезаписан"),
+                                             "could not be kept aside; it will not be written over")
+                          : util::Utf8ToCp1251(kept);
+  }
+  if (lines.empty()) return;
+  ui_.MessageBoxOK(util::chooseText(RU("Файлы данных повреждены: используется то, что удалось прочитать. "
+                                       "Оригиналы сохранены:"),
+                                    "Data files are damaged: what could be read is used. The originals are kept:") +
+                   lines);
 }
 
 void Workspace::SaveWhole(int kind) {
@@ -240,7 +258,7 @@ void Workspace::FormClose(const FormState& mainWindow) {
   if (dataFileUnreadable_) {
     // The save below would drop what could not be read; keep it aside.
     for (const std::string& path : {store_->ResPath(store::kKindData), store_->DatPath(store::kKindData)})
-      if (PathExists(path)) std::rename(path.c_str(), (path + ".bad").c_str());
+      if (PathExists(path)) store::SetAside(path);
     dataFileUnreadable_ = false;
   }
   {

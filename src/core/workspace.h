@@ -142,6 +142,9 @@ class Workspace {
  private:
   bool LoadWhole(int kind);
   void SaveWhole(int kind);
+  // Start-up: the files that loaded only partly are set aside and rewritten
+  // with what was read; one message names where the originals went.
+  void KeepDamagedFiles();
 
   util::Ui& ui_;
   ProgramEnvironment env_;

@@ -216,6 +216,73 @@ TEST_F(WorkspaceTest, UnreadableDataFileIsKeptAsideBeforeTheSave) {
   EXPECT_GT(testing::ReadAll(DataDir() + "Data.dat").size(), 4u);
 }
 
+// A whole file damaged partway: what precedes the damage is used, the user is
+// told once where the original went, and no save of the run destroys it.
+TEST_F(WorkspaceTest, DamagedWholeFilesAreKeptAsideAndWhatWasReadIsUsed) {
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+    for (const char* name : {"a.example", "b.example", "c.example"}) {
+      ws.data.sites.push_back({});
+      ws.data.sites.back().name = name;
+    }
+    for (int i = 0; i < 3; ++i) {
+      ws.moneys.push_back({});
+      ws.moneys.back().inUse = 1;
+      ws.moneys.back().name = "op" + std::to_string(i);
+      ws.notes.push_back({});
+      ws.notes.back().text = "note" + std::to_string(i);
+      ws.referers.push_back({45000, "http://r" + std::to_string(i) + ".example/", ""});
+    }
+    ws.data.searchHistory = {"last section"};
+    ws.moneyChanged = ws.noteChanged = ws.refererChanged = true;
+    ws.FormClose({"Form1", false, {1, 2, 800, 600}});
+  }
+  const struct {
+    const char* file;
+    double share;
+  } cases[] = {{"Data", 0.67}, {"Data", 0.2}, {"Money", 0.6}, {"Note", 0.5}, {"Referer", 0.7}, {"Money", 0.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.file) + " " + std::to_string(c.share));
+    const std::string dat = DataDir() + c.file + ".dat";
+    const std::string whole = testing::ReadAll(dat);
+    const std::string cut = whole.substr(0, static_cast<size_t>(whole.size() * c.share));
+    testing::WriteAll(dat, cut);
+    testing::ScriptedUi scripted;
+    {
+      Workspace ws(scripted, env);
+      ASSERT_TRUE(ws.FormCreate());
+      ASSERT_EQ(scripted.shown.size(), 1u);
+      EXPECT_NE(scripted.shown[0].find("The originals are kept:\n" + std::string(c.file) + ".dat: " + dat + ".bad"),
+                std::string::npos)
+          << scripted.shown[0];
+      EXPECT_EQ(testing::ReadAll(dat + ".bad"), cut);
+      // What precedes the damage is in use.
+      const std::string file = c.file;
+      if (file == "Data") {
+        EXPECT_TRUE(ws.dataLoaded);
+        EXPECT_TRUE(ws.data.searchHistory.empty());
+        if (c.share > 0.5) EXPECT_EQ(ws.data.sites.size(), 3u);
+      }
+      if (file == "Money") EXPECT_LT(ws.moneys.size(), 3u);
+      if (file == "Note") EXPECT_LT(ws.notes.size(), 3u);
+      if (file == "Referer") EXPECT_LT(ws.referers.size(), 3u);
+      ws.moneyChanged = ws.noteChanged = ws.refererChanged = true;
+      ws.FormClose({"Form1", false, {1, 2, 800, 600}});
+    }
+    EXPECT_EQ(testing::ReadAll(dat + ".bad"), cut);
+    // The next start finds an intact file and says nothing.
+    testing::ScriptedUi quiet;
+    Workspace ws(quiet, env);
+    ASSERT_TRUE(ws.FormCreate());
+    EXPECT_TRUE(quiet.shown.empty());
+    ws.FormClose({"Form1", false, {1, 2, 800, 600}});
+    std::filesystem::remove(dat + ".bad");
+    // Whole again for the next case.
+    testing::WriteAll(dat, whole);
+  }
+}
+
 TEST_F(WorkspaceTest, TimerStepsRunOnceInOrder) {
   Workspace ws(ui, env);
   ASSERT_TRUE(ws.FormCreate());

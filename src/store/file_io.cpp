@@ -28,6 +28,16 @@ bool RenameFile(const std::string& from, const std::string& to) {
   return ::rename(from.c_str(), to.c_str()) == 0;
 }
 
+std::string SetAside(const std::string& path) {
+  for (int n = 1; n < 100; ++n) {
+    const std::string to = path + ".bad" + (n == 1 ? std::string() : std::to_string(n));
+    struct stat st;
+    if (::lstat(to.c_str(), &st) == 0) continue;  // an earlier copy: keep it too
+    return RenameFile(path, to) ? to : std::string();
+  }
+  return "";
+}
+
 bool ReadAt(int fd, int64_t pos, void* buf, size_t n) {
   char* p = static_cast<char*>(buf);
   while (n > 0) {

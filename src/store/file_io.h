@@ -12,6 +12,10 @@ int64_t FileSize(const std::string& path);
 // True when the file is gone afterwards (also when it never existed).
 bool RemoveFile(const std::string& path);
 bool RenameFile(const std::string& from, const std::string& to);
+// Moves a file that must not be lost out of the way: renames it to the first
+// free name of path + ".bad", ".bad2" ... ".bad99". Returns the new path, ""
+// when there is no free name or the rename failed (the file stays).
+std::string SetAside(const std::string& path);
 
 // Reads exactly n bytes at pos; false on error or short read.
 bool ReadAt(int fd, int64_t pos, void* buf, size_t n);

@@ -61,6 +61,7 @@ std::string WholeFileStore::ResPath(int kind) const { return folder_ + KindName(
 bool WholeFileStore::LoadFileData2(int kind) {
   if (kind < kKindReferer || kind > kKindPrice) return false;
   const std::string dat = DatPath(kind), res = ResPath(kind), name = KindName(kind);
+  damaged_[kind] = guarded_[kind] = false;
   for (int attempt = 1; attempt <= 2; ++attempt) {
     if (attempt == 2) {
       const std::string question =
@@ -78,14 +79,29 @@ bool WholeFileStore::LoadFileData2(int kind) {
     if (!FileExists(dat)) return false;
     std::string bytes;
     if (!ReadWholeFile(dat, bytes)) continue;
-    DecodeWholeFile(kind, bytes, tables_, hooks_);
+    damaged_[kind] = guarded_[kind] = !DecodeWholeFile(kind, bytes, tables_, hooks_);
     return true;
   }
   return false;
 }
 
+bool WholeFileStore::damaged(int kind) const {
+  return kind >= kKindReferer && kind <= kKindPrice && damaged_[kind];
+}
+
+std::string WholeFileStore::KeepDamagedAside(int kind) {
+  if (!damaged(kind)) return "";
+  if (!guarded_[kind]) return "";  // kept aside already
+  const std::string kept = SetAside(DatPath(kind));
+  if (kept.empty()) return "";
+  guarded_[kind] = false;
+  SaveFileData2(kind);  // on failure the next save tries again; the original is safe
+  return kept;
+}
+
 bool WholeFileStore::SaveFileData2(int kind) {
   if (kind < kKindReferer || kind > kKindPrice) return false;
+  if (guarded_[kind]) return false;
   const std::string dat = DatPath(kind), res = ResPath(kind), name = KindName(kind);
   if (kind == kKindData && tables_.data) tables_.data->lastSaved = util::Now();
   std::string bytes;

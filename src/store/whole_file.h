@@ -6,11 +6,13 @@
 // Threads: interface thread only (start-up, closing, the settings dialog,
 // backup); the caller keeps workers off the tables meanwhile.
 #pragma once
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "store/data_file.h"
+#include "store/kinds.h"
 #include "store/records.h"
 #include "util/ui.h"
 
@@ -51,14 +53,24 @@ class WholeFileStore {
   // загрузки данных из (<name>\n) Попытаться еще раз?" (English when the
   // interface is). False when there is no file (first start) or the
   // attempts failed; when the user answers No, startAborted() becomes true
-  // and the caller closes the main window. A damaged file still loads what
-  // precedes the damage (true).
+  // and the caller closes the main window. A damaged file (one that decodes
+  // only partly) still loads what precedes the damage (true) and counts as
+  // damaged(kind): saving it is refused until KeepDamagedAside has run, so
+  // what follows the damage is never written over.
   bool LoadFileData2(int kind);
+  // The last load of kind decoded only partly.
+  bool damaged(int kind) const;
+  // For a damaged kind: the file's original bytes are renamed to a free
+  // "<name>.dat.bad" name (SetAside) and what was read is written as the new
+  // file. Returns the path of the original, "" when the kind is not damaged
+  // or the original could not be set aside (saves then stay refused).
+  std::string KeepDamagedAside(int kind);
   // Writes kind's file. When the old file cannot be set aside the user is
   // asked "Ошибка сохранения данных в <name>\nПовторить?"; No gives up
   // (false, old file untouched). Files are created 0600. For kind 11 the
   // current time goes into lastSaved first. False when writing failed (the
-  // ".res" copy then stays and the next load takes it back).
+  // ".res" copy then stays and the next load takes it back), and for a
+  // damaged kind not yet kept aside.
   bool SaveFileData2(int kind);
 
   bool startAborted() const { return startAborted_; }
@@ -72,6 +84,8 @@ class WholeFileStore {
   DataLoadHooks hooks_;
   std::function<void(int)> wait_;
   bool startAborted_ = false;
+  std::array<bool, kKindCount> damaged_{};   // the last load decoded only partly
+  std::array<bool, kKindCount> guarded_{};   // damaged and not yet kept aside: no saves
 };
 
 }  // namespace vondrel::store

@@ -355,3 +355,67 @@ TEST(WholeFile, HostileFilesLoadWhatPrecedesTheDamage) {
 
 }  // namespace
 }  // namespace vondrel::store
+
+namespace vondrel::store {
+namespace {
+
+// A file cut partway loads what precedes the cut, is refused for saving until
+// its original bytes are set aside, and the later saves leave that copy alone.
+TEST(WholeFile, CutFileIsKeptAsideBeforeAnySave) {
+  Tables full;
+  FillAll(full);
+  full.moneys.resize(3, full.moneys[0]);
+  full.notes.resize(3, full.notes[0]);
+  full.referers.resize(3, full.referers[0]);
+  for (int kind : {kKindData, kKindMoney, kKindReferer, kKindNote}) {
+    std::string bytes;
+    ASSERT_TRUE(EncodeWholeFile(kind, full.view(), bytes));
+    for (double share : {0.0, 0.34, 0.67, 0.99}) {
+      SCOPED_TRACE(KindName(kind) + " cut at " + std::to_string(share));
+      TempDir dir;
+      const std::string cut = bytes.substr(0, static_cast<size_t>(bytes.size() * share));
+      const std::string dat = dir.file(KindName(kind) + ".dat");
+      WriteAll(dat, cut);
+      Store s(dir);
+      ASSERT_TRUE(s.store.LoadFileData2(kind));
+      EXPECT_TRUE(s.store.damaged(kind));
+      EXPECT_FALSE(s.store.SaveFileData2(kind));  // never over the original
+      EXPECT_EQ(ReadAll(dat), cut);
+
+      const std::string kept = s.store.KeepDamagedAside(kind);
+      EXPECT_EQ(kept, dat + ".bad");
+      EXPECT_EQ(ReadAll(kept), cut);
+      // What was read is the new file, and it reads back whole.
+      Tables back;
+      ASSERT_TRUE(DecodeWholeFile(kind, ReadAll(dat), back.view()));
+      if (kind == kKindMoney) EXPECT_EQ(back.moneys, s.t.moneys);
+      if (kind == kKindNote) EXPECT_EQ(back.notes, s.t.notes);
+      if (kind == kKindReferer) EXPECT_EQ(back.referers.size(), s.t.referers.size());
+      if (kind == kKindData) EXPECT_EQ(back.data.sites, s.t.data.sites);
+
+      EXPECT_TRUE(s.store.SaveFileData2(kind));
+      EXPECT_EQ(ReadAll(kept), cut);
+      // A second damaged start keeps the first copy and makes another.
+      WriteAll(dat, cut);
+      Store again(dir);
+      ASSERT_TRUE(again.store.LoadFileData2(kind));
+      EXPECT_EQ(again.store.KeepDamagedAside(kind), dat + ".bad2");
+      EXPECT_EQ(ReadAll(kept), cut);
+    }
+  }
+}
+
+TEST(WholeFile, IntactFileIsNotDamaged) {
+  TempDir dir;
+  Store a(dir);
+  FillAll(a.t);
+  ASSERT_TRUE(a.store.SaveFileData2(kKindMoney));
+  Store b(dir);
+  ASSERT_TRUE(b.store.LoadFileData2(kKindMoney));
+  EXPECT_FALSE(b.store.damaged(kKindMoney));
+  EXPECT_EQ(b.store.KeepDamagedAside(kKindMoney), "");
+  EXPECT_FALSE(FileExists(dir.file("Money.dat.bad")));
+}
+
+}  // namespace
+}  // namespace vondrel::store

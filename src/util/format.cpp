@@ -1,6 +1,5 @@
 #include "util/format.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -73,22 +72,17 @@ std::string SizeToStr2(int64_t bytes) {
 }
 
 std::string TimeToStr2(double milliseconds) {
+  const bool english = interfaceLanguage == 1;
   if (milliseconds < 1000) {
-    char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, milliseconds);
-    std::string s(buf, res.ptr);
-    for (char& c : s)
-      if (c == '.') c = decimalSeparator;
-    return s;
+    // Whole milliseconds with their unit, never the raw double.
+    const double ms = milliseconds > 0 ? std::round(milliseconds) : 0;
+    return GroupDigits(static_cast<int64_t>(ms)) + (english ? " ms" : RU(" мс"));
   }
   double s = milliseconds / 1000;
-  std::string unit;
-  if (s >= 60) {
-    unit = RU(" минут");
-    s /= 60;
-  } else {
-    unit = RU(" секунд");
-  }
+  const bool minutes = s >= 60;
+  if (minutes) s /= 60;
+  if (english) return FloatToStr2(1, s) + (minutes ? " minutes" : " seconds");
+  std::string unit = minutes ? RU(" минут") : RU(" секунд");
   const double whole = std::trunc(s);
   const int d = whole < 1e18 ? static_cast<int>(static_cast<int64_t>(whole) % 10) : 0;
   if (d == 1) unit += RU("а");

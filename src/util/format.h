@@ -26,9 +26,10 @@ std::string SizeToStr(int64_t bytes);
 // 0.4 MB "12 KB", above that "0,40 MB" / "3 MB".
 std::string SizeToStr2(int64_t bytes);
 
-// A duration in milliseconds: below 1000 the plain number; otherwise seconds,
-// or minutes from 60 s on, with one decimal and the Russian unit ("3,0 секунды",
-// "1,0 минута").
+// A duration in milliseconds, in the interface language: below 1000 whole
+// milliseconds ("271 ms", "271 мс"); otherwise seconds, or minutes from 60 s
+// on, with one decimal and the unit ("3,0 seconds", "3,0 секунды",
+// "1,0 минута"; the Russian ending follows the last whole digit).
 std::string TimeToStr2(double milliseconds);
 
 struct HMS {

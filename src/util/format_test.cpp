@@ -136,28 +136,39 @@ TEST(Format, SizeToStr2ChoosesTheUnit) {
   for (const auto& c : cases) EXPECT_EQ(SizeToStr2(c.bytes), c.text) << c.bytes;
 }
 
-TEST(Format, TimeToStr2) {
+TEST(Format, TimeToStr2FollowsTheInterfaceLanguage) {
   ScopedDecimalSeparator sep(',');
   const struct {
     double ms;
-    const char* utf8;
+    const char* russian;
+    const char* english;
   } cases[] = {
-      {61000, "1,0 минута"},
-      {3000, "3,0 секунды"},
-      {500, "500"},
-      {0, "0"},
-      {999, "999"},
-      {12.5, "12,5"},
-      {1000, "1,0 секунда"},
-      {5000, "5,0 секунд"},
-      {11000, "11,0 секунда"},  // the ending follows the last digit only
-      {59999, "60,0 секунд"},
-      {60000, "1,0 минута"},
-      {120000, "2,0 минуты"},
-      {300000, "5,0 минут"},
-      {3600000, "60,0 минут"},
+      {61000, "1,0 минута", "1,0 minutes"},
+      {3000, "3,0 секунды", "3,0 seconds"},
+      {500, "500 мс", "500 ms"},
+      {0, "0 мс", "0 ms"},
+      {-3, "0 мс", "0 ms"},
+      {999, "999 мс", "999 ms"},
+      {12.5, "13 мс", "13 ms"},
+      {270.866922, "271 мс", "271 ms"},  // never the raw number
+      {1000, "1,0 секунда", "1,0 seconds"},
+      {5000, "5,0 секунд", "5,0 seconds"},
+      {11000, "11,0 секунда", "11,0 seconds"},  // the ending follows the last digit only
+      {20200, "20,2 секунд", "20,2 seconds"},
+      {59999, "60,0 секунд", "60,0 seconds"},
+      {60000, "1,0 минута", "1,0 minutes"},
+      {120000, "2,0 минуты", "2,0 minutes"},
+      {300000, "5,0 минут", "5,0 minutes"},
+      {3600000, "60,0 минут", "60,0 minutes"},
   };
-  for (const auto& c : cases) EXPECT_EQ(Cp1251ToUtf8(TimeToStr2(c.ms)), c.utf8) << c.ms;
+  for (const auto& c : cases) {
+    {
+      ScopedLanguage lang(0);
+      EXPECT_EQ(Cp1251ToUtf8(TimeToStr2(c.ms)), c.russian) << c.ms;
+    }
+    ScopedLanguage lang(1);
+    EXPECT_EQ(TimeToStr2(c.ms), c.english) << c.ms;
+  }
 }
 
 TEST(Format, TimeToHMS) {

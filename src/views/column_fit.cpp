@@ -9,9 +9,13 @@ namespace {
 // Rounds half to even, as the fitting always has.
 int Round(double v) { return static_cast<int>(std::nearbyint(v)); }
 
+// The narrowest a column may become: 25, or more for a column whose fixed
+// texts (addresses, times, dates) must stay whole.
+int Floor(const TColumn& c) { return std::max(kMinColumnWidth, c.minWidth); }
+
 void RaiseToFloor(TViewMode& m) {
   for (int i = 0; i < m.columnCount; ++i)
-    if (m.columns[i].width < kMinColumnWidth) m.columns[i].width = kMinColumnWidth;
+    if (m.columns[i].width < Floor(m.columns[i])) m.columns[i].width = Floor(m.columns[i]);
 }
 
 int SumWidths(const TViewMode& m) {
@@ -27,13 +31,23 @@ void FitAll(TViewMode& m, int target, int sum) {
     const int share = Round(static_cast<double>(deficit) / left);
     const int proportional = Round(static_cast<double>(target) * m.columns[i].width / sum);
     const int width = proportional - share;
-    if (width > kMinColumnWidth - 1) {
+    const int floor = Floor(m.columns[i]);
+    if (width > floor - 1) {
       deficit -= share;
       m.columns[i].width = width;
     } else {
       // Held at the floor: its share stays owed and its own overshoot is added.
-      deficit += kMinColumnWidth - proportional;
-      m.columns[i].width = kMinColumnWidth;
+      deficit += floor - proportional;
+      m.columns[i].width = floor;
+    }
+  }
+  // A deficit the last columns could not pay (they sit at their floors) is
+  // taken from the columns before them, from the end, each down to its floor.
+  for (int i = m.columnCount - 1; i >= 0 && deficit > 0; --i) {
+    const int give = std::min(deficit, m.columns[i].width - Floor(m.columns[i]));
+    if (give > 0) {
+      m.columns[i].width -= give;
+      deficit -= give;
     }
   }
 }
@@ -47,7 +61,7 @@ void FitAfter(TViewMode& m, int k, int target, int sum) {
       excess = 0;
       break;
     }
-    const int give = std::min(excess, w - kMinColumnWidth);
+    const int give = std::min(excess, w - Floor(m.columns[i]));
     if (give > 0) {
       w -= give;
       excess -= give;
@@ -86,8 +100,8 @@ void SetHeadX(TViewMode& m, int column, int totalWidth) {
   int others = 0;
   for (int i = 0; i < m.columnCount; ++i)
     if (i != column - 1) others += m.columns[i].width;
-  m.columns[column - 1].width = totalWidth - others;
-  if (m.columns[column - 1].width < kMinColumnWidth) m.columns[column - 1].width = kMinColumnWidth;
+  TColumn& c = m.columns[column - 1];
+  c.width = std::max(totalWidth - others, Floor(c));
   UpdateHeadXStart(m);
 }
 

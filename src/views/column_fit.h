@@ -7,9 +7,10 @@
 namespace vondrel::views {
 
 // Fits the columns to `target` pixels. column <= 0: every column scales in
-// proportion, none below 25, the shortfall of a column held at 25 carried to
-// the columns after it. column k (1-based): the difference is taken from the
-// columns after k, each down to 25, the rest from column k itself.
+// proportion, none below its floor (25, or its minWidth when larger), the
+// shortfall of a column held at its floor carried to the columns after it.
+// column k (1-based): the difference is taken from the columns after k, each
+// down to its floor, the rest from column k itself.
 // Recomputes the left positions.
 void FitColumns(TViewMode& mode, int column, int target);
 

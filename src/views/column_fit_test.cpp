@@ -39,6 +39,9 @@ TEST(ColumnFit, Cases) {
       // last column pays.
       {"floor with the deficit carried", {30, 30, 30, 300}, 0, 0, 200, {25, 25, 25, 124}},
       {"deficit spread over the columns after", {20, 300, 300}, 0, 0, 85, {25, 30, 30}},
+      // Raised to {300, 300, 25}, proportional 96, 96, 8: the last column held
+      // at 25 leaves 17 pixels owed, which the column before it pays.
+      {"deficit the last columns cannot pay", {300, 300, 20}, 0, 0, 200, {96, 79, 25}},
       {"drag right takes from the next column", {100, 100, 100, 100}, 1, 150, 400, {150, 50, 100, 100}},
       {"drag right passes on past a column at 25", {100, 100, 100, 100}, 1, 300, 400, {300, 25, 25, 50}},
       {"drag beyond the room stops the dragged column", {100, 100, 100, 100}, 1, 400, 400, {325, 25, 25, 25}},

@@ -4,6 +4,7 @@
 
 #include "util/lang.h"
 #include "views/column_fit.h"
+#include "views/column_scale.h"
 #include "views/painter.h"
 
 namespace vondrel::views {
@@ -21,6 +22,7 @@ void ViewEngine::Init(int surfaceWidth, int surfaceHeight) {
   width_ = std::max(surfaceWidth, 1);
   height_ = std::max(surfaceHeight, 0);
   DefineViewModes(modes);
+  ScaleColumns(modes, metrics);  // the tables were made for a smaller font
   StretchFillColumns(modes, width_);
   for (int mode : {kModeLog, kModeTrafficReports}) ClampListRows(modes[mode]);
   mailStrip = MailStrip();
@@ -324,8 +326,13 @@ void ViewEngine::ReadLayout(int mode, const store::TModeLayout& layout) {
   if (layout.modeValue > 0) m.listRows = layout.modeValue;
   const bool any = std::any_of(layout.widths.begin(), layout.widths.begin() + m.columnCount,
                                [](int32_t w) { return w != 0; });
+  // A layout saved before the font was measured may be narrower than a
+  // column's fixed texts need.
   if (any)
-    for (int i = 0; i < m.columnCount; ++i) m.columns[i].width = std::clamp(layout.widths[i], 0, 100000);
+    for (int i = 0; i < m.columnCount; ++i) {
+      const int32_t w = std::clamp(layout.widths[i], 0, 100000);
+      m.columns[i].width = w > 0 ? std::max(w, m.columns[i].minWidth) : w;
+    }
   UpdateHeadXStart(m);
 }
 

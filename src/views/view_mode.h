@@ -38,6 +38,7 @@ struct TColumn {
   std::string title;
   int32_t columnType = kColumnText;
   int32_t numberWidth = 60;  // bar columns: the number's area left of the bar
+  int32_t minWidth = kMinColumnWidth;  // fitting never goes below it (ScaleColumns)
 };
 
 struct TViewMode {

@@ -52,7 +52,7 @@ int StoreSiteForm(store::ProgramData& data, int site, const SiteForm& form) {
   if (!existing) site = AddSite(data, form.name);
   if (site < 0) return -1;
   store::TAccounts& s = data.sites[site];
-  s.name = form.name;
+  s.name = TrimSiteName(form.name);
   s.hostingIndex = GetHost(data, form.hosting);
   s.insert1 = form.insert1;
   s.insert2 = form.insert2;

@@ -5,6 +5,7 @@
 #include "logs/sites/hosting_ops.h"
 #include "logs/sites/site_ops.h"
 #include "logs/sites/site_strip.h"
+#include "util/cp1251.h"
 #include "util/scoped_globals_test.h"
 
 namespace vondrel::logs {
@@ -41,6 +42,53 @@ TEST(SiteName, CheckTable) {
   for (const Case& c : cases) EXPECT_EQ(CheckSiteName(d, c.name, c.self), c.want) << c.name << " " << c.self;
   EXPECT_EQ(SiteNameMessage(SiteNameCheck::Duplicate), "Already exists!");
   EXPECT_EQ(SiteNameMessage(SiteNameCheck::Empty), "");
+}
+
+// Names are list lines and folder names: trimmed, no control characters,
+// at most 255 bytes once in UTF-8.
+TEST(SiteName, TrimmedControlFreeAndFolderSized) {
+  const store::ProgramData d = ThreeSites();
+  util::ScopedLanguage lang(1);
+  const std::string cyrillic(1, '\xE4');  // one byte in cp1251, two in UTF-8
+  struct Case {
+    std::string name;
+    SiteNameCheck want;
+  } cases[] = {
+      {"  delta.com  ", SiteNameCheck::Ok},
+      {"   ", SiteNameCheck::Empty},
+      {" beta.org ", SiteNameCheck::Duplicate},
+      {" .. ", SiteNameCheck::Unsafe},
+      {"a\nb.com", SiteNameCheck::Unsafe},
+      {"a.com\n", SiteNameCheck::Unsafe},
+      {"a\tb.com", SiteNameCheck::Unsafe},
+      {"a\rb", SiteNameCheck::Unsafe},
+      {"a\x01" "b", SiteNameCheck::Unsafe},
+      {"a\x7F" "b", SiteNameCheck::Unsafe},
+      {std::string("a\0b", 3), SiteNameCheck::Unsafe},
+      {std::string(255, 'a'), SiteNameCheck::Ok},
+      {std::string(256, 'a'), SiteNameCheck::Unsafe},
+      {" " + std::string(255, 'a') + " ", SiteNameCheck::Ok},
+      {std::string(127, '\xE4') + "a", SiteNameCheck::Ok},   // 255 bytes as UTF-8
+      {std::string(128, '\xE4'), SiteNameCheck::Unsafe},     // 256 bytes as UTF-8
+      {"\xE4\xEE\xEC\xE5\xED.\xF0\xF4", SiteNameCheck::Ok},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CheckSiteName(d, c.name), c.want) << util::Cp1251ToUtf8(c.name);
+  EXPECT_EQ(SiteNameMessage(SiteNameCheck::Unsafe), "Invalid name!");
+
+  // Stored trimmed, by the dialog's Ok and by `site add`.
+  store::ProgramData e = ThreeSites();
+  SiteForm f = LoadSiteForm(e, -1);
+  f.name = "  new.com ";
+  const int site = StoreSiteForm(e, -1, f);
+  ASSERT_GE(site, 0);
+  EXPECT_EQ(e.sites[site].name, "new.com");
+  EXPECT_EQ(FindSite(e, "new.com"), site);
+  f.name = "new.com\n";
+  EXPECT_EQ(StoreSiteForm(e, site, f), -1);
+  const int added = AddSite(e, " added.com  ");
+  ASSERT_GE(added, 0);
+  EXPECT_EQ(e.sites[added].name, "added.com");
+  EXPECT_EQ(AddSite(e, "added.com"), -1);
 }
 
 TEST(SiteForm, NewSiteStartsWithThePlaceholderAndTheFirstProfileInUse) {

@@ -9,11 +9,21 @@
 
 namespace vondrel::logs {
 
-SiteNameCheck CheckSiteName(const store::ProgramData& data, const std::string& name, int self) {
+std::string TrimSiteName(std::string_view name) {
+  const size_t first = name.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(name.substr(first, name.find_last_not_of(' ') - first + 1));
+}
+
+SiteNameCheck CheckSiteName(const store::ProgramData& data, const std::string& typed, int self) {
+  const std::string name = TrimSiteName(typed);
   if (name.empty()) return SiteNameCheck::Empty;
-  // The name is also the site's folder under the log folder.
+  // The name is a line of the site list and the site's folder under the log
+  // folder: no control characters, no path, at most a file name's 255 bytes.
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return SiteNameCheck::Unsafe;
   if (name == "." || name == ".." || name.find('/') != std::string::npos ||
-      name.find('\0') != std::string::npos)
+      util::Cp1251ToUtf8(name).size() > kMaxSiteNameBytes)
     return SiteNameCheck::Unsafe;
   const int other = FindSite(data, name);
   if (other >= 0 && other != self) return SiteNameCheck::Duplicate;
@@ -38,8 +48,9 @@ int FindSite(const store::ProgramData& data, const std::string& name) {
   return -1;
 }
 
-int AddSite(store::ProgramData& data, const std::string& name) {
-  if (CheckSiteName(data, name) != SiteNameCheck::Ok) return -1;
+int AddSite(store::ProgramData& data, const std::string& typed) {
+  if (CheckSiteName(data, typed) != SiteNameCheck::Ok) return -1;
+  const std::string name = TrimSiteName(typed);
   store::TAccounts site;
   site.name = name;
   site.domain = util::LowerCase(name);

@@ -3,6 +3,7 @@
 // cp1251. Interface thread (or any thread that owns the tables).
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "logs/classify/country.h"
@@ -18,9 +19,16 @@ enum class SiteNameCheck {
   Unsafe,     // would leave the log folder as a folder name ("/", ".", "..")
 };
 
-// The dialog's name rule: not empty and not the name of another site than
-// `self` (-1 for a new site). Names that cannot be a folder of their own
-// under the log folder are refused too.
+// The longest name a folder may have, in bytes of its UTF-8 form.
+constexpr size_t kMaxSiteNameBytes = 255;
+// The name without leading and trailing spaces; every rule below and every
+// store of a name takes it trimmed.
+std::string TrimSiteName(std::string_view name);
+// The name rule of the site dialog and `site add`, on the trimmed name: not
+// empty and not the name of another site than `self` (-1 for a new site).
+// Names that cannot be a list line or a folder of their own under the log
+// folder (control characters, "/", "." or "..", more than 255 bytes as
+// UTF-8) are Unsafe ("Invalid name!").
 SiteNameCheck CheckSiteName(const store::ProgramData& data, const std::string& name, int self = -1);
 // The text shown for a refused name: "Такое название уже существует!" /
 // "Already exists!" for a duplicate; "" for Ok and Empty.
@@ -32,7 +40,8 @@ int FindSite(const store::ProgramData& data, const std::string& name);
 // The dialog's "Ok" for a new site: appends it with the first hosting
 // profile in use (-1 when none), an empty month catalogue and a read
 // interval covering all months, and adds it at the end of the site order.
-// Returns its index, or -1 when CheckSiteName refuses the name.
+// The name is stored trimmed. Returns its index, or -1 when CheckSiteName
+// refuses the name.
 int AddSite(store::ProgramData& data, const std::string& name);
 
 // The log-file window's "Add": each path is made absolute; a path not yet in
