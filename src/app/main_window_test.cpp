@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, EscapeClosesAndSaves) {
 // A Data file cut partway: the window starts on what precedes the cut, says
 // once where the original went, and its close does not destroy it.
 TEST_F(MainWindowTest, CutDataFileIsKeptAsideAndReported) {
-  const std::string data = env.programFolder + "Data/";
+  const std::string data = DataDir();
   {
     TForm1 form(ui, env);
     ASSERT_TRUE(form.FormCreate());
