@@ -115,6 +115,7 @@ TEST_F(ProcessKill, KilledRunLeavesWholeMonthsAndTheNextRunFinishesThem) {
   const auto whole = MonthFiles(clean);
   ASSERT_GE(whole.size(), 3u);
 
+  int killed = 0;
   for (const int ms : {150, 600, 1500, 4000}) {
     TempDir dir;
     MakeSite(dir, {logsDir_.file("one.log")});
@@ -124,7 +125,7 @@ TEST_F(ProcessKill, KilledRunLeavesWholeMonthsAndTheNextRunFinishesThem) {
     const pid_t pid = StartProcess(cli_, dir);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     ::kill(pid, SIGKILL);
-    Wait(pid);
+    killed += Wait(pid) == -1;
     for (const auto& [name, bytes] : MonthFiles(dir)) {
       if (name.ends_with(".new")) continue;  // a temporary the next run removes
       const bool asBefore = before.count(name) && before.at(name) == bytes;
@@ -134,6 +135,24 @@ TEST_F(ProcessKill, KilledRunLeavesWholeMonthsAndTheNextRunFinishesThem) {
     ASSERT_EQ(Wait(StartProcess(cli_, dir)), 0);
     EXPECT_TRUE(MonthFiles(dir) == whole) << "killed after " << ms << " ms";
   }
+  EXPECT_GE(killed, 2);  // most kills land inside the run
+}
+
+// An active log that is gone is named on stderr, the exit code is 1, and
+// the open month it wrote is kept.
+TEST_F(ProcessKill, MissingLogIsNamedAndItsMonthKept) {
+  TempDir dir;
+  const std::string log = dir.file("gone.log");
+  testing::WriteAll(log, ReadAll(logsDir_.file("one.log")).substr(0, 200000));
+  MakeSite(dir, {log});
+  ASSERT_EQ(Wait(StartProcess(cli_, dir)), 0);
+  const auto before = MonthFiles(dir);
+  ASSERT_FALSE(before.empty());
+  std::filesystem::remove(log);
+  const testing::ProgramRun run = testing::RunProgram(cli_, {"--data", dir.file("Data"), "process", "x.com"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("log file missing or unreadable: " + log), std::string::npos) << run.err;
+  EXPECT_TRUE(MonthFiles(dir) == before);
 }
 
 // 300 log files under an open-file limit of 64: the binary reads them all
