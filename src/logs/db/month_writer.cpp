@@ -20,7 +20,7 @@ namespace {
 
 constexpr size_t kIndexStep = 256u << 10;
 constexpr std::string_view kCookiePrefix = "GET /Cookie_";
-// An existing month is continued only while its counts leave room to grow.
+// A month is continued only while its counts leave room to grow.
 constexpr uint32_t kContinueLimit = 1u << 30;
 
 void Reserve(std::string& s, size_t extra, size_t step) {
@@ -36,6 +36,25 @@ bool PwriteAll(int fd, const char* data, size_t n, off_t at) {
     at += put;
   }
   return true;
+}
+
+// The trailer of a month file and its bytes from A on (statistics, index,
+// trailer). False when the file cannot be read or is not a valid month.
+bool ReadMonthTail(const std::string& path, MonthTrailer& t, std::string& tail) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  char trailer[kMonthTrailerSize];
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
+            ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
+            ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize), static_cast<uint64_t>(st.st_size), t) &&
+            t.rows < kContinueLimit && t.visitors < kContinueLimit;
+  if (ok) {
+    tail.resize(static_cast<size_t>(st.st_size - t.visitorBytes));
+    ok = ReadAt(fd, tail.data(), tail.size(), t.visitorBytes);
+  }
+  ::close(fd);
+  return ok;
 }
 
 }  // namespace
@@ -73,20 +92,9 @@ void MonthWriter::Open(double date) {
   if (!continued) return;
   // A month of this run: its statistics and index are read back, and the
   // new visitor records overwrite them from A on.
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat st;
   MonthTrailer t;
-  char trailer[kMonthTrailerSize];
   std::string tail;
-  const bool ok = fd >= 0 && ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
-                  ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
-                  ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
-                                    static_cast<uint64_t>(st.st_size), t) &&
-                  t.rows < kContinueLimit && t.visitors < kContinueLimit &&
-                  (tail.resize(static_cast<size_t>(st.st_size - t.visitorBytes)),
-                   ReadAt(fd, tail.data(), tail.size(), t.visitorBytes));
-  if (fd >= 0) ::close(fd);
-  if (!ok) {
+  if (!ReadMonthTail(path_, t, tail)) {
     failed_ = true;
     return;
   }
