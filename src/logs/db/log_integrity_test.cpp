@@ -118,6 +118,22 @@ TEST(LogIntegrity, CancelledRunAndVanishedLogsKeepTheOpenMonth) {
   }
 }
 
+// A log cut short while it is being read is named, like a missing one.
+TEST(LogIntegrity, LogCutWhileReadIsNamed) {
+  TempDir dir;
+  TestSite s(dir);
+  s.options.writerThread = false;  // the cut comes at the first month, before the second chunk
+  s.AddLog("a.log", testutil::GenerateLog(41, 30000, util::EncodeDateTime(2024, 3, 1, 0, 0, 0), 60));
+  ASSERT_GT(std::filesystem::file_size(dir.file("a.log")), 2u << 20);
+  s.options.interruptAt = [&](RunPoint p) {
+    if (p == RunPoint::kMonthOpen) std::filesystem::resize_file(dir.file("a.log"), 1u << 20);
+    return false;
+  };
+  const ProcessResult r = Process(s);
+  EXPECT_EQ(r.unreadableLogs, std::vector<std::string>{dir.file("a.log")});
+  EXPECT_GT(r.lines, 0);
+}
+
 // Counts the calls of one point and stops the run at the n-th.
 struct StopCase {
   const char* name;

@@ -441,7 +441,6 @@ void Run::FlushAll() {
 void Run::UpdateCatalogue() {
   std::string head;
   for (TLogFile& f : readers_) {
-    if (f.readFailed) result_.unreadableLogs.push_back(f.fileName);
     for (store::TLogFile2& e : site_.logFiles) {
       if (e.path != f.fileName) continue;
       if (!f.contributed) e.active = 0;
@@ -505,6 +504,9 @@ ProcessResult Run::Go() {
   result_.monthsWritten = writer_.monthsWritten();
 
   result_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  // A file that could not be read to its end (gone or cut while being read).
+  for (const TLogFile& f : readers_)
+    if (f.readFailed) result_.unreadableLogs.push_back(f.fileName);
   if (writer_.tooLarge()) {
     // The catalogue stays as it was: the logs were not all read.
     result_.monthTooLarge = writer_.tooLargePath();
