@@ -16,7 +16,10 @@ constexpr char kProcessUsage[] =
     "\n"
     "  Processes the active log files of SITE into its month files, with the\n"
     "  site's settings, as \"Process log files\" does in the program; then shows\n"
-    "  the visitors, lines, traffic and the time it took. Ctrl+C cancels.\n";
+    "  the visitors, lines, traffic and the time it took. Ctrl+C cancels and\n"
+    "  leaves the month files as they were. Exits with 1 when an active log\n"
+    "  file is missing or unreadable, a month file could not be written or\n"
+    "  would pass 4 GB.\n";
 
 constexpr char kMonthsUsage[] =
     "Usage: vondrel-cli [--data DIR] months SITE\n"
@@ -47,20 +50,27 @@ int ProcessCommand(const Command& c, util::Ui& ui) {
   const core::SiteRun run = core::ProcessSite(h, index, cancelled, ui);
   std::signal(SIGINT, SIG_DFL);
   if (run.process.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
-  if (run.process.cancelled) return Fail("cancelled; the month files of this run are incomplete");
+  if (run.process.cancelled) return Fail("cancelled; the month files are as they were");
   // The catalogues changed even when a month file failed; keep them.
   if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
   if (!run.process.unpackErrors.empty()) ui.MessageBoxOK(run.process.unpackErrors);
 
   std::printf("log files:  %d (%d skipped: closed months)\n", run.process.readers, run.process.skipped);
   std::printf("lines:      %s\n", Utf8(util::GroupDigits(run.process.lines)).c_str());
+  if (run.process.skippedLines > 0)
+    std::printf("left out:   %s lines of closed months\n", Utf8(util::GroupDigits(run.process.skippedLines)).c_str());
   std::printf("visitors:   %s built, %s counted in %d months\n", Utf8(util::GroupDigits(run.process.visitors)).c_str(),
               Utf8(util::GroupDigits(run.visitors)).c_str(), run.months);
   std::printf("traffic:    %s\n", Utf8(util::SizeToStr2(run.traffic)).c_str());
   // Seconds with a unit, whatever the interface language of the status texts.
   std::printf("elapsed:    %.2f s\n", run.process.elapsedMs / 1000.0);
-  if (run.process.writeFailed) return Fail("a month file could not be written");
-  return kDone;
+  int code = kDone;
+  for (const std::string& path : run.process.unreadableLogs)
+    code = Fail("log file missing or unreadable: " + path);
+  if (!run.process.monthTooLarge.empty())
+    code = Fail("processing stopped: the month file would pass 4 GB: " + run.process.monthTooLarge);
+  if (run.process.writeFailed) code = Fail("a month file could not be written");
+  return code;
 }
 
 int MonthsCommand(const Command& c, util::Ui& ui) {

@@ -5,6 +5,20 @@
 // the newest line plus the visitor window, so a visit that runs past midnight
 // stays one visitor.
 //
+// A line more than a day and the visitor window away from the newest
+// buffered line, earlier or later (a year 9999 in a 2015 log, a 15 October
+// after a 1 November), first empties the buffer as at the end of the logs and
+// starts a new boundary. So one stray line cuts the visits around it in two
+// (their hits before and after it become separate visitors) rather than
+// moving the boundary and with it every later line; each visitor still goes
+// to the month of its own first hit, a month written earlier in the run
+// being continued. Lines of closed months are left out and counted.
+//
+// Months are written to temporaries beside their month files and renamed
+// over them only when the whole run has gone well: a cancelled, failed or
+// killed run leaves every month file as it was, and the next run removes the
+// temporaries a killed one left.
+//
 // With the writer thread, the visitors of each flush go as one batch to a
 // second thread that finishes them (classification) and writes them to the
 // month files, while this one reads on. The batches are taken in order and
@@ -12,13 +26,14 @@
 // same byte for byte.
 #include "logs/db/log_process.h"
 
+#include <dirent.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <filesystem>
 #include <limits>
 #include <system_error>
 #include <thread>
@@ -51,6 +66,41 @@ constexpr uint32_t kMinChunk = 64u << 10;
 // Batches going round between the threads: one being filled, one being
 // written, one waiting.
 constexpr size_t kWriterBatches = 3;
+// Descriptors left to the rest of the program when the readers take theirs.
+constexpr int64_t kSpareDescriptors = 32;
+
+// How many log files may keep a descriptor open: the open-file limit less
+// the descriptors open now and a reserve.
+int64_t ReaderDescriptorBudget() {
+  struct rlimit lim;
+  if (::getrlimit(RLIMIT_NOFILE, &lim) != 0 || lim.rlim_cur == RLIM_INFINITY) return 1 << 20;
+  int64_t open = 0;
+  if (DIR* d = ::opendir("/proc/self/fd")) {
+    while (::readdir(d)) ++open;
+    ::closedir(d);
+  } else {
+    open = 16;
+  }
+  return std::max<int64_t>(0, static_cast<int64_t>(lim.rlim_cur) - open - kSpareDescriptors);
+}
+
+// Creates folder and its missing parents owner-only. A folder that exists
+// keeps its mode. False when folder is not a folder afterwards.
+bool MakeOwnerFolders(const std::string& folder) {
+  std::string path;
+  size_t from = 0;
+  while (from < folder.size()) {
+    size_t slash = folder.find('/', from);
+    if (slash == std::string::npos) slash = folder.size();
+    path = folder.substr(0, slash);
+    from = slash + 1;
+    if (path.empty()) continue;
+    // mkdir's mode passes the umask; the folder we made gets 0700 itself.
+    if (::mkdir(path.c_str(), 0700) == 0) ::chmod(path.c_str(), 0700);
+  }
+  struct stat st;
+  return ::stat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
 
 bool FileExists(const std::string& path) {
   struct stat st;
@@ -125,7 +175,7 @@ class Run {
   Run(store::TAccounts& site, const LogOptions& options, std::atomic<bool>& cancel, util::Ui& ui,
       VisitorGrouper& grouper)
       : site_(site), options_(options), cancel_(cancel), ui_(ui), grouper_(grouper),
-        writer_(SiteFolder(site, options), options.countries) {
+        writer_(SiteFolder(site, options), options.countries, options.monthBytesLimit) {
     l2ip_.domain = site.domain;
     l2ip_.hideSmallPictures = options.hideSmallPictures;
     l2ip_.smallPictureBytes = options.smallPictureBytes;
@@ -137,7 +187,14 @@ class Run {
   void OpenReaders(ClosedMonths& closed);
   bool Merge(ClosedMonths& closed);
   void Flush(bool moreToCome);
+  void FlushAll();
   void WriteBatch(VisitorBatch& batch);
+  void CloseMonth();
+  bool Interrupt(RunPoint point);
+  bool Stopping() const {
+    return cancel_.load(std::memory_order_relaxed) || halt_.load(std::memory_order_relaxed);
+  }
+  ProcessResult Killed();
   void WriterLoop();
   void StartWriter();
   void StopWriter();
@@ -157,6 +214,8 @@ class Run {
   VisitorBatch single_;                // the one batch without a writer thread
   std::unique_ptr<BatchQueue> queue_;  // the batches with one
   std::thread writerThread_;
+  std::atomic<bool> halt_{false};  // the writer stopped the run (too large, interrupted)
+  bool interrupted_ = false;       // interruptAt stopped the run: nothing is cleaned up
   bool boundarySet_ = false;
   double midnight_ = 0;
   double newest_ = -std::numeric_limits<double>::infinity();
@@ -184,16 +243,23 @@ void Run::OpenReaders(ClosedMonths& closed) {
   uint32_t files = 0;
   for (const store::TLogFile2& e : site_.logFiles) files += e.active && FileExists(e.path);
   const uint32_t chunk = std::clamp(kChunkBudget / std::max(files, 1u), kMinChunk, kLogChunkSize);
+  // Readers past the budget give their descriptor back between chunks.
+  const int64_t keepOpen = ReaderDescriptorBudget();
+  int64_t held = 0;
   for (const store::TLogFile2& e : site_.logFiles) {
-    if (!e.active || !FileExists(e.path)) continue;
-    ui_.SetStatus(chooseText(RU("Обработка лог файла: "), "Processing log file: ") + e.path);
+    if (!e.active) continue;
     TLogFile f;
-    if (!f.Open(e.path)) continue;  // left out of the run
+    if (!FileExists(e.path) || !f.Open(e.path)) {
+      result_.unreadableLogs.push_back(e.path);  // left out of the run, and said
+      continue;
+    }
+    ui_.SetStatus(chooseText(RU("Обработка лог файла: "), "Processing log file: ") + e.path);
     f.fileName = e.path;
     f.chunkSize = chunk;
     ++result_.readers;
     if (f.fileSize == 0) {
       f.atEnd = f.done = true;
+      f.LetGo();
       readers_.push_back(std::move(f));
       continue;
     }
@@ -212,6 +278,10 @@ void Run::OpenReaders(ClosedMonths& closed) {
       if (!ReadLogLine(f, processed_)) f.done = true;
       total_ += f.fileSize;
     }
+    if (f.done || held >= keepOpen)
+      f.LetGo();
+    else
+      ++held;
     readers_.push_back(std::move(f));
   }
 }
@@ -247,24 +317,47 @@ void Run::Flush(bool moreToCome) {
     WriteBatch(batch);
 }
 
-// Finishes the batch's visitors and adds them to their months, in order.
+bool Run::Interrupt(RunPoint point) {
+  if (!options_.interruptAt || !options_.interruptAt(point)) return false;
+  interrupted_ = true;
+  halt_ = true;
+  return true;
+}
+
+// A month too large to store stops the run; another failure leaves that
+// month out and the run goes on.
+void Run::CloseMonth() {
+  if (writer_.Close()) return;
+  if (writer_.tooLarge())
+    halt_ = true;
+  else
+    result_.writeFailed = true;
+}
+
+// Finishes the batch's visitors and adds each to the month of its first hit,
+// in order.
 void Run::WriteBatch(VisitorBatch& batch) {
-  for (size_t k = 0; k < batch.count; ++k) {
+  for (size_t k = 0; k < batch.count && !halt_.load(std::memory_order_relaxed); ++k) {
     TVisitor& v = batch.visitors[k];
     FinishVisitor(v, options_.noRobotCounter, l2ip_);
-    if (!writer_.IsOpen() || v.firstTime >= writer_.nextMonth()) {
-      if (writer_.IsOpen() && !writer_.Close()) result_.writeFailed = true;
+    if (!writer_.IsOpen() || v.firstTime < writer_.month() || v.firstTime >= writer_.nextMonth()) {
+      if (writer_.IsOpen()) {
+        if (Interrupt(RunPoint::kMonthClose)) return;
+        CloseMonth();
+      }
+      if (halt_ || Interrupt(RunPoint::kMonthOpen)) return;
       writer_.Open(v.firstTime);
     }
     writer_.Add(v);
+    if (writer_.tooLarge()) CloseMonth();
   }
   batch.count = 0;
 }
 
 void Run::WriterLoop() {
   while (VisitorBatch* batch = queue_->TakeFilled()) {
-    // A cancelled run writes nothing more; the batches still go round.
-    if (!cancel_.load(std::memory_order_relaxed)) WriteBatch(*batch);
+    // A cancelled or stopped run writes nothing more; the batches still go round.
+    if (!Stopping()) WriteBatch(*batch);
     queue_->GiveBack(*batch);
   }
 }
@@ -299,7 +392,10 @@ bool Run::Merge(ClosedMonths& closed) {
       if (readers_[live[p]].current.time < readers_[live[pick]].current.time) pick = p;
     TLogFile& f = readers_[live[pick]];
     // Lines without a readable time have no month and no place among visitors.
-    if (f.current.time != 0 && !closed.Contains(f.current.time)) {
+    if (f.current.time != 0 && closed.Contains(f.current.time)) {
+      ++result_.skippedLines;
+    } else if (f.current.time != 0) {
+      if (count_ > 0 && std::fabs(f.current.time - newest_) > 1 + kVisitorWindow) FlushAll();
       if (count_ == buffer_.size()) buffer_.emplace_back();
       std::swap(buffer_[count_], f.current);
       TrimLoad(f.current);
@@ -323,16 +419,23 @@ bool Run::Merge(ClosedMonths& closed) {
     if (++sinceProgress == kProgressEvery) {
       sinceProgress = 0;
       ui_.SetBar(static_cast<int64_t>(processed_));
-      if (cancel_.load(std::memory_order_relaxed)) return false;
+      if (Stopping()) return false;
     }
   }
   // The last flush stops after 1000 visitors; the rest follow.
   while (count_ > 0) {
-    if (cancel_.load(std::memory_order_relaxed)) return false;
+    if (Stopping()) return false;
     Flush(false);
   }
   ui_.SetBar(static_cast<int64_t>(processed_));
-  return !cancel_.load(std::memory_order_relaxed);
+  return !Stopping();
+}
+
+// Turns every buffered line into visitors, as at the end of the logs, and
+// lets the next line set a new boundary.
+void Run::FlushAll() {
+  while (count_ > 0 && !Stopping()) Flush(false);
+  boundarySet_ = false;
 }
 
 void Run::UpdateCatalogue() {
@@ -352,23 +455,28 @@ void Run::UpdateCatalogue() {
   }
 }
 
+// A run stopped by interruptAt: like a killed process it cleans nothing up.
+ProcessResult Run::Killed() {
+  writer_.Abandon();
+  for (TLogFile& f : readers_) f.Close();
+  result_.cancelled = true;
+  return result_;
+}
+
 ProcessResult Run::Go() {
   const auto start = std::chrono::steady_clock::now();
-  // A month that is not closed is rebuilt from the logs.
-  for (const store::TLogFile2& e : site_.logBases)
-    if (!e.active && !e.path.empty()) ::unlink(e.path.c_str());
   for (store::TLogFile2& e : site_.logFiles) e.seen = 0;
 
   ui_.SetStatus(chooseText(RU("Обработка лог файлов..."), "Processing log files..."));
   const std::string folder = SiteFolder(site_, options_);
-  std::error_code ec;
-  std::filesystem::create_directories(folder, ec);
-  if (ec || !std::filesystem::is_directory(folder, ec)) {
-    ui_.SetStatus(chooseText(RU("Ошибка при создании папки: "), "Folder creation error: ") + "\r" +
-                  folder);
+  if (!MakeOwnerFolders(folder)) {
+    result_.status = chooseText(RU("Ошибка при создании папки: "), "Folder creation error: ") + "\r" + folder;
+    ui_.SetStatus(result_.status);
     result_.folderError = true;
     return result_;
   }
+  // What a killed run left; the month files themselves are as before it.
+  RemoveStaleMonthTemporaries(folder);
   Unpack(folder);
   SortLogFile2(site_.logFiles, false);
 
@@ -377,21 +485,47 @@ ProcessResult Run::Go() {
   if (options_.writerThread) StartWriter();
   const bool merged = Merge(closed);
   StopWriter();
-  if (!merged) {
+  if (interrupted_) return Killed();
+  if (!merged && !writer_.tooLarge()) {
     result_.cancelled = true;
-    writer_.Abandon();
+    writer_.RemoveTemporaries();
     for (TLogFile& f : readers_) f.Close();
     ui_.EndBar();
     return result_;
   }
-  if (writer_.IsOpen() && !writer_.Close()) result_.writeFailed = true;
+  if (writer_.IsOpen()) {
+    if (Interrupt(RunPoint::kMonthClose)) return Killed();
+    CloseMonth();
+  }
+  if (Interrupt(RunPoint::kRenamesStart)) return Killed();
+  if (!writer_.Commit([this] { return Interrupt(RunPoint::kRename); })) result_.writeFailed = true;
+  if (interrupted_) return Killed();
   result_.visitors = writer_.visitorsWritten();
   result_.monthsWritten = writer_.monthsWritten();
 
   result_.elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  ui_.SetStatus(chooseText(RU("Обработка завершена"), "Process is complete") + " (" +
-                util::TimeToStr2(result_.elapsedMs) + ")");
-  UpdateCatalogue();
+  // A file that could not be read to its end (gone or cut while being read).
+  for (const TLogFile& f : readers_)
+    if (f.readFailed) result_.unreadableLogs.push_back(f.fileName);
+  if (writer_.tooLarge()) {
+    // The catalogue stays as it was: the logs were not all read.
+    result_.monthTooLarge = writer_.tooLargePath();
+    result_.status = chooseText(RU("Обработка остановлена: месячный файл превысил бы 4 ГБ: "),
+                                "Processing stopped: the month file would pass 4 GB: ") +
+                     result_.monthTooLarge;
+    for (TLogFile& f : readers_) f.Close();
+  } else {
+    result_.status = chooseText(RU("Обработка завершена"), "Process is complete") + " (" +
+                     util::TimeToStr2(result_.elapsedMs) + ")";
+    UpdateCatalogue();
+  }
+  if (result_.skippedLines > 0)
+    result_.status += chooseText(RU("; строк закрытых месяцев пропущено: "), "; lines of closed months left out: ") +
+                      util::GroupDigits(result_.skippedLines);
+  if (!result_.unreadableLogs.empty())
+    result_.status += chooseText(RU("; не прочитано лог файлов: "), "; log files not read: ") +
+                      std::to_string(result_.unreadableLogs.size());
+  ui_.SetStatus(result_.status);
   ui_.EndBar();
   return result_;
 }

@@ -1,19 +1,30 @@
 // Processing of a site's access logs into its month files: all active log
 // files are read at once, their lines merged by time, grouped into visitors
-// and appended to the month of each visitor. Closed months (month-file
-// catalogue entries marked active) are never touched. Runs on one worker
-// thread; the caller owns the site record for the duration of the run.
+// and written to the month of each visitor. Every month the run writes is
+// built anew beside its month file and replaces it only when the run ends
+// well; closed months (month-file catalogue entries marked active) are never
+// touched. Runs on one worker thread; the caller owns the site record for the
+// duration of the run.
 #pragma once
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "logs/classify/country.h"
 #include "store/records.h"
 #include "util/ui.h"
 
 namespace vondrel::logs {
+
+// Points of a run where a test may stop it as if the process were killed.
+enum class RunPoint {
+  kMonthClose,    // a month is about to be closed (its temporary finished)
+  kMonthOpen,     // a month is about to be opened
+  kRenamesStart,  // every temporary is finished, none renamed yet
+  kRename,        // a temporary has just been renamed over its month file
+};
 
 // The settings that processing reads, filled by the caller.
 struct LogOptions {
@@ -29,6 +40,13 @@ struct LogOptions {
   // Unpacks a gzip-compressed log into folder and returns the unpacked
   // file's path, or "" on failure. When not set, logs are read as they are.
   std::function<std::string(const std::string& path, const std::string& folder)> unpack;
+  // The largest visitor area or statistics block of a month file: its
+  // offsets are 32-bit. Tests lower it.
+  uint64_t monthBytesLimit = 0xFFFFFFFFull;
+  // Tests: asked at each RunPoint (on the thread that writes the months);
+  // true ends the run there and leaves everything on disk as a killed
+  // process would (result: cancelled).
+  std::function<bool(RunPoint)> interruptAt;
 };
 
 struct ProcessResult {
@@ -37,23 +55,33 @@ struct ProcessResult {
   int32_t readers = 0;        // log files opened
   int32_t skipped = 0;        // of them, wholly inside closed months
   int64_t lines = 0;          // lines merged into visitors
+  int64_t skippedLines = 0;   // lines left out: their month is closed
   int64_t visitors = 0;
   int32_t monthsWritten = 0;
   bool writeFailed = false;   // a month file could not be written
   double elapsedMs = 0;
   std::string unpackErrors;   // "Unpack Error: <path>\r" per failed file
+  // Active log files of the catalogue that are missing or could not be read
+  // (wholly or in part); the run went on without them.
+  std::vector<std::string> unreadableLogs;
+  // The month file that would have passed the 32-bit offsets; the run
+  // stopped there, that month kept its old file, the months finished before
+  // it were written. "" when none.
+  std::string monthTooLarge;
+  std::string status;         // the status line the run ended with
 };
 
 // The site's folder under the log folder, with its trailing "/".
 std::string SiteFolder(const store::TAccounts& site, const LogOptions& options);
 
-// The whole processing run: deletes the month files that are not closed
-// (the caller has freed its LogDatabase first), then reads, merges, groups
-// and writes (see log_process.cpp). Updates the
-// site's log-file catalogue. Shows progress through ui. On cancellation it
-// stops reading, leaves the open month unwritten and the catalogue as it
-// was (a month file being written is put back as it was before the run).
-// Never throws; failures are in the result.
+// The whole processing run: reads, merges, groups and writes (see
+// log_process.cpp); the caller has freed its LogDatabase first and saves the
+// catalogues only after the run. Each month the run writes goes to
+// "<month file>.new" and is renamed over its month file when the run ends
+// well. Updates the site's log-file catalogue. Shows progress through ui. On
+// cancellation it stops reading, removes its temporaries and leaves every
+// month file and the catalogue as they were. Never throws; failures are in
+// the result.
 ProcessResult ProcessLogs(store::TAccounts& site, const LogOptions& options,
                           std::atomic<bool>& cancel, util::Ui& ui);
 

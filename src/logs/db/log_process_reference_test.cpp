@@ -143,6 +143,35 @@ INSTANTIATE_TEST_SUITE_P(
                       GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Stray lines far from their neighbours (a year 9999, a line of an earlier
+// month, one of an earlier year) cut the merge buffer; both groupers still
+// write the same month files.
+TEST(FastEqualsReferenceOnStrayLines, SameMonthFiles) {
+  const std::string base = GenerateLog(9, 12000, util::EncodeDateTime(2024, 1, 30, 20, 0, 0), 40, 300, true);
+  const std::pair<size_t, std::string> strays[] = {
+      {2000, testutil::Line("10.9.9.9", 9999, 12, 31, 23, 0, 0, "GET / HTTP/1.1")},
+      {2001, testutil::Line("10.9.9.9", 2024, 1, 31, 10, 0, 0, "GET /a.html HTTP/1.1")},
+      {6000, testutil::Line("10.9.9.8", 2024, 1, 15, 10, 0, 0, "GET / HTTP/1.1")},
+      {9000, testutil::Line("10.9.9.7", 2003, 5, 1, 10, 0, 0, "GET / HTTP/1.1")}};
+  std::string log;
+  size_t line = 0, from = 0;
+  size_t next = 0;
+  while (from < base.size()) {
+    while (next < std::size(strays) && strays[next].first == line) log += strays[next++].second;
+    const size_t end = base.find('\n', from);
+    log.append(base, from, end - from + 1);
+    from = end + 1;
+    ++line;
+  }
+  ASSERT_EQ(next, std::size(strays));
+  const auto fast = ProcessWith({log}, true, true, true);
+  const auto reference = ProcessWith({log}, false, true, true);
+  ASSERT_TRUE(fast.count("9999-December.dat"));
+  ASSERT_TRUE(fast.count("2003-May.dat"));
+  EXPECT_TRUE(fast == reference);
+  EXPECT_TRUE(fast == ProcessWith({log}, true, true, true, false));
+}
+
 // The month files written on a second thread are those of a run on one:
 // interleaved files with lines out of order, across month ends, including
 // the odd lines of the benchmark generator.

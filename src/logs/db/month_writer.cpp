@@ -1,9 +1,11 @@
 #include "logs/db/month_writer.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 
@@ -18,7 +20,7 @@ namespace {
 
 constexpr size_t kIndexStep = 256u << 10;
 constexpr std::string_view kCookiePrefix = "GET /Cookie_";
-// An existing month is continued only while its counts leave room to grow.
+// A month is continued only while its counts leave room to grow.
 constexpr uint32_t kContinueLimit = 1u << 30;
 
 void Reserve(std::string& s, size_t extra, size_t step) {
@@ -36,6 +38,25 @@ bool PwriteAll(int fd, const char* data, size_t n, off_t at) {
   return true;
 }
 
+// The trailer of a month file and its bytes from A on (statistics, index,
+// trailer). False when the file cannot be read or is not a valid month.
+bool ReadMonthTail(const std::string& path, MonthTrailer& t, std::string& tail) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  char trailer[kMonthTrailerSize];
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
+            ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
+            ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize), static_cast<uint64_t>(st.st_size), t) &&
+            t.rows < kContinueLimit && t.visitors < kContinueLimit;
+  if (ok) {
+    tail.resize(static_cast<size_t>(st.st_size - t.visitorBytes));
+    ok = ReadAt(fd, tail.data(), tail.size(), t.visitorBytes);
+  }
+  ::close(fd);
+  return ok;
+}
+
 }  // namespace
 
 double MonthStart(double date) {
@@ -48,57 +69,53 @@ double NextMonthStart(double date) {
   return p.month == 12 ? util::EncodeDate(p.year + 1, 1, 1) : util::EncodeDate(p.year, p.month + 1, 1);
 }
 
-MonthWriter::MonthWriter(std::string folder, const CountryTable* countries)
-    : folder_(std::move(folder)), countries_(countries) {}
+MonthWriter::MonthWriter(std::string folder, const CountryTable* countries, uint64_t bytesLimit)
+    : folder_(std::move(folder)), countries_(countries), bytesLimit_(bytesLimit) {}
 
 MonthWriter::~MonthWriter() { Abandon(); }
 
 void MonthWriter::Open(double date) {
   open_ = true;
-  failed_ = false;
   month_ = MonthStart(date);
   nextMonth_ = NextMonthStart(date);
-  path_ = folder_ + MonthFileName(month_);
+  current_ = &months_[month_];
+  const bool continued = current_->finished;
+  if (current_->path.empty()) current_->path = folder_ + MonthFileName(month_);
+  current_->finished = false;
+  path_ = current_->path + std::string(kMonthTempSuffix);
+  failed_ = failedBefore_ = current_->failed;
+  truncate_ = !continued;
   baseBytes_ = written_ = visitors_ = rows_ = 0;
   area_.clear();
   index_.clear();
-  oldTail_.clear();
   ResetDays(days_);
-  const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return;
-  struct stat st;
+  if (!continued) return;
+  // A month of this run: its statistics and index are read back, and the
+  // new visitor records overwrite them from A on.
   MonthTrailer t;
-  char trailer[kMonthTrailerSize];
-  if (::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kMonthTrailerSize) &&
-      ReadAt(fd, trailer, kMonthTrailerSize, st.st_size - kMonthTrailerSize) &&
-      ParseMonthTrailer(std::string_view(trailer, kMonthTrailerSize),
-                        static_cast<uint64_t>(st.st_size), t) &&
-      t.rows < kContinueLimit && t.visitors < kContinueLimit) {
-    // Statistics, index and trailer: read back now, overwritten by the new
-    // visitor records, put back when the month is abandoned.
-    std::string tail(static_cast<size_t>(st.st_size - t.visitorBytes), '\0');
-    if (ReadAt(fd, tail.data(), tail.size(), t.visitorBytes)) {
-      const std::string_view view = tail;
-      ReadStatistics(view.substr(0, t.statisticsBytes), days_, true);
-      index_.assign(view.substr(t.statisticsBytes, size_t{t.visitors} * kIndexEntrySize));
-      oldTail_ = std::move(tail);
-      baseBytes_ = t.visitorBytes;
-      visitors_ = t.visitors;
-      rows_ = t.rows;
-    }
+  std::string tail;
+  if (!ReadMonthTail(path_, t, tail)) {
+    failed_ = true;
+    return;
   }
-  ::close(fd);
+  const std::string_view view = tail;
+  ReadStatistics(view.substr(0, t.statisticsBytes), days_, true);
+  index_.assign(view.substr(t.statisticsBytes, size_t{t.visitors} * kIndexEntrySize));
+  baseBytes_ = t.visitorBytes;
+  visitors_ = t.visitors;
+  rows_ = t.rows;
 }
 
-// Appends the pending visitor records to the file, opening it first.
+// Appends the pending visitor records to the temporary, opening it first.
 bool MonthWriter::WriteArea() {
   if (failed_) return false;
   if (fd_ < 0) {
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | (truncate_ ? O_TRUNC : 0), 0600);
     if (fd_ < 0) {
       failed_ = true;
       return false;
     }
+    truncate_ = false;
   }
   if (!PwriteAll(fd_, area_.data(), area_.size(), off_t{baseBytes_} + written_)) {
     failed_ = true;
@@ -109,28 +126,32 @@ bool MonthWriter::WriteArea() {
   return true;
 }
 
-// Undoes this month's writes: a continued file gets its old tail back, a new
-// one goes.
-void MonthWriter::PutBack() {
-  if (fd_ < 0) return;
-  if (oldTail_.empty()) {
-    ::close(fd_);
-    ::unlink(path_.c_str());
-  } else {
-    if (PwriteAll(fd_, oldTail_.data(), oldTail_.size(), baseBytes_))
-      (void)!::ftruncate(fd_, off_t{baseBytes_} + static_cast<off_t>(oldTail_.size()));
-    ::close(fd_);
-  }
+// Leaves the open month out of the run: its temporary goes.
+void MonthWriter::Drop() {
+  if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  ::unlink(path_.c_str());
+  area_.clear();
+  index_.clear();
+  if (current_) current_->failed = true;
 }
 
 void MonthWriter::Abandon() {
   if (!open_) return;
   open_ = false;
-  PutBack();
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+void MonthWriter::RemoveTemporaries() {
+  Abandon();
+  for (const auto& [month, w] : months_) ::unlink((w.path + std::string(kMonthTempSuffix)).c_str());
+  months_.clear();
+  current_ = nullptr;
 }
 
 void MonthWriter::Add(TVisitor& v) {
+  if (failed_) return;
   const util::DateParts p = util::DecodeDateTime(v.firstTime);
   TDays& d = days_[static_cast<size_t>(p.day - 1)];
   int64_t traffic = 0;
@@ -165,6 +186,12 @@ void MonthWriter::Add(TVisitor& v) {
   const size_t offset = size_t{baseBytes_} + written_ + area_.size();
   if (area_.capacity() < kAreaFlushBytes) area_.reserve(kAreaFlushBytes + (64u << 10));
   AppendVisitorRecord(area_, v);
+  if (uint64_t{baseBytes_} + written_ + area_.size() > bytesLimit_) {
+    // The visitor area would pass what a 32-bit A holds.
+    failed_ = true;
+    if (tooLargePath_.empty()) tooLargePath_ = current_->path;
+    return;
+  }
   if (area_.size() >= kAreaFlushBytes) WriteArea();
   Reserve(index_, kIndexEntrySize, kIndexStep);
   AppendIndexEntry(index_, static_cast<uint32_t>(offset), v.firstRow);
@@ -174,39 +201,109 @@ void MonthWriter::Add(TVisitor& v) {
 bool MonthWriter::Close() {
   if (!open_) return true;
   open_ = false;
+  if (failed_) {
+    // Said once: a month that failed before takes nothing more, quietly.
+    Drop();
+    return failedBefore_;
+  }
   for (TDays& d : days_)
     for (size_t i = 0; i < d.pages.count(); ++i)
       d.pages[i].numericKey = StrToFileType(d.pages[i].second, true).type;
   // The rest of the visitor records, then statistics (a day at a time, so the
   // block is never whole in memory), index and trailer.
   MonthTrailer t;
-  const auto end = [this] { return off_t{baseBytes_} + written_ + static_cast<off_t>(area_.size()); };
-  t.visitorBytes = static_cast<uint32_t>(end());
+  const auto end = [this] { return uint64_t{baseBytes_} + written_ + area_.size(); };
+  const uint64_t a = end();
   area_.append(kStatisticsHeader3);
+  bool ok = true;
   for (const TDays& d : days_) {
     AppendDayRecord(area_, d);
-    if (area_.size() >= kAreaFlushBytes) WriteArea();
+    if (end() - a > bytesLimit_) break;
+    if (area_.size() >= kAreaFlushBytes) ok = WriteArea() && ok;
   }
-  t.statisticsBytes = static_cast<uint32_t>(end() - t.visitorBytes);
+  if (end() - a > bytesLimit_) {
+    if (tooLargePath_.empty()) tooLargePath_ = current_->path;
+    Drop();
+    return false;
+  }
+  t.visitorBytes = static_cast<uint32_t>(a);
+  t.statisticsBytes = static_cast<uint32_t>(end() - a);
   t.visitors = visitors_;
   t.rows = rows_;
   t.month = month_;
-  bool ok = WriteArea();
+  ok = WriteArea() && ok;
   // The index goes out through the write buffer without a copy (the closed
   // month needs it no more).
   area_.swap(index_);
   ok = ok && WriteArea();
   area_.swap(index_);
   AppendMonthTrailer(area_, t);
-  ok = ok && WriteArea() && ::ftruncate(fd_, end()) == 0;
+  ok = ok && WriteArea() && ::ftruncate(fd_, static_cast<off_t>(end())) == 0;
+  ok = ok && ::close(fd_) == 0;
+  fd_ = -1;
   if (!ok) {
-    PutBack();
+    Drop();
     return false;
   }
-  ok = ::close(fd_) == 0;
-  fd_ = -1;
-  if (ok) ++monthsWritten_;
+  current_->finished = true;
+  return true;
+}
+
+bool MonthWriter::Commit(const std::function<bool()>& afterRename) {
+  Abandon();
+  bool ok = true;
+  // Every temporary reaches the disk before the first month file changes.
+  for (auto& [month, w] : months_) {
+    if (!w.finished || w.failed) continue;
+    const int fd = ::open((w.path + std::string(kMonthTempSuffix)).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || ::fsync(fd) != 0) {
+      ok = false;
+      w.failed = true;
+      ::unlink((w.path + std::string(kMonthTempSuffix)).c_str());
+    }
+    if (fd >= 0) ::close(fd);
+  }
+  for (auto& [month, w] : months_) {
+    if (!w.finished || w.failed) continue;
+    if (::rename((w.path + std::string(kMonthTempSuffix)).c_str(), w.path.c_str()) != 0) {
+      ok = false;
+      ::unlink((w.path + std::string(kMonthTempSuffix)).c_str());
+      continue;
+    }
+    ++monthsWritten_;
+    if (afterRename && afterRename()) return ok;
+  }
+  const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    (void)::fsync(dir);
+    ::close(dir);
+  }
+  months_.clear();
+  current_ = nullptr;
   return ok;
+}
+
+int RemoveStaleMonthTemporaries(const std::string& folder) {
+  int removed = 0;
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return 0;
+  const std::string suffix = ".dat" + std::string(kMonthTempSuffix);
+  while (const dirent* e = ::readdir(d)) {
+    const std::string_view name = e->d_name;
+    // "<year>-<Month>.dat.new": digits, a dash, letters.
+    if (!name.ends_with(suffix)) continue;
+    const std::string_view stem = name.substr(0, name.size() - suffix.size());
+    const size_t dash = stem.find('-');
+    if (dash == 0 || dash == std::string_view::npos || dash + 1 == stem.size()) continue;
+    bool shaped = true;
+    for (size_t i = 0; i < stem.size(); ++i)
+      if (i < dash ? !std::isdigit(static_cast<unsigned char>(stem[i]))
+                   : i > dash && !std::isalpha(static_cast<unsigned char>(stem[i])))
+        shaped = false;
+    if (shaped && ::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+  }
+  ::closedir(d);
+  return removed;
 }
 
 }  // namespace vondrel::logs

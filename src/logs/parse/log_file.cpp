@@ -52,6 +52,7 @@ TLogFile& TLogFile::operator=(TLogFile&& other) noexcept {
   chunkSize = other.chunkSize;
   token = std::move(other.token);
   fd_ = std::exchange(other.fd_, -1);
+  byPath_ = std::exchange(other.byPath_, false);
   memoryOpen_ = std::exchange(other.memoryOpen_, false);
   memory_ = other.memory_;
   capacity_ = std::exchange(other.capacity_, 0);
@@ -85,11 +86,19 @@ void TLogFile::OpenMemory(std::string_view bytes) {
 void TLogFile::Close() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  byPath_ = false;
   memoryOpen_ = false;
   memory_ = {};
   bufferLength = bufferPos = 0;
   streamPos = 0;
   atEnd = readFailed = false;
+}
+
+void TLogFile::LetGo() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  fd_ = -1;
+  byPath_ = true;
 }
 
 bool TLogFile::ReadAt(int64_t offset, size_t n, std::string& out) const {
@@ -100,9 +109,11 @@ bool TLogFile::ReadAt(int64_t offset, size_t n, std::string& out) const {
     out.assign(memory_.data() + offset, n);
     return true;
   }
-  if (fd_ < 0) return false;
+  const int fd = byPath_ ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : fd_;
+  if (fd < 0) return false;
   out.resize(n);
-  size_t got = PreadFull(fd_, out.data(), n, offset);
+  size_t got = PreadFull(fd, out.data(), n, offset);
+  if (byPath_) ::close(fd);
   out.resize(got);
   return got == n;
 }
@@ -130,6 +141,10 @@ uint32_t TLogFile::Fill(uint32_t want) {
     if (memoryOpen_) {
       std::memcpy(buffer.get() + have, memory_.data() + streamPos, n);
       got = n;
+    } else if (byPath_) {
+      const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+      got = fd < 0 ? 0 : PreadFull(fd, buffer.get() + have, n, streamPos);
+      if (fd >= 0) ::close(fd);
     } else {
       got = PreadFull(fd_, buffer.get() + have, n, streamPos);
     }

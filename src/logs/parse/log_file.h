@@ -41,7 +41,12 @@ struct TLogFile {
   // Reads from bytes, which must outlive the reading (tests, fuzzing).
   void OpenMemory(std::string_view bytes);
   void Close();
-  bool IsOpen() const { return fd_ >= 0 || memoryOpen_; }
+  // Gives the descriptor back but keeps the reader: every later chunk and
+  // ReadAt opens the file by its path again, reads at the saved offset and
+  // closes it (more log files than the process may keep open). A file that
+  // cannot be opened again ends the reading with readFailed.
+  void LetGo();
+  bool IsOpen() const { return fd_ >= 0 || memoryOpen_ || byPath_; }
 
   // Copies up to n bytes at offset into out without moving the reading
   // position (first and last time stamps, the catalogue's head). Returns false
@@ -76,6 +81,7 @@ struct TLogFile {
 
  private:
   int fd_ = -1;
+  bool byPath_ = false;  // let go: reads reopen fileName
   bool memoryOpen_ = false;
   std::string_view memory_;
   uint32_t capacity_ = 0;
