@@ -105,7 +105,7 @@ RunEnd RunProgram(const std::string& program, const std::vector<std::string>& ar
     struct sigaction dfl {};
     dfl.sa_handler = SIG_DFL;
     ::sigaction(SIGXFSZ, &dfl, nullptr);
-    const int null = ::open("/dev/null", O_RDWR);
+    const int null = ::open("/dev/null", O_RDWR | O_CLOEXEC);  // dup2 clears it on 0..2
     if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(127);
     if ((!dir.empty() && ::chdir(dir.c_str()) != 0) || ::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(127);
     ::execve(program.c_str(), argv.data(), environ);
@@ -264,7 +264,7 @@ UnpackResult Zlib(const std::string& path, const std::string& folder, const Unpa
   const std::string out = folder + UnpackedName(path);
   const UnpackLimit limit = UnpackLimitFor(options, folder);
   std::string temp = folder + ".unpack-XXXXXX";
-  const int fd = ::mkstemp(temp.data());
+  const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return {kUnpackFailed, path, {}};
   uint8_t result = kUnpackFailed;
   bool tooBig = false;
