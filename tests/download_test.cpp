@@ -8,6 +8,7 @@
 
 #include "core/download_site.h"
 #include "core/headless.h"
+#include "logs/parse/unpack.h"
 #include "logs/sites/hosting_ops.h"
 #include "logs/parse/log_generator.h"
 #include "logs/sites/site_ops.h"
@@ -79,7 +80,7 @@ TEST(Download, PackedLogReachesTheMonthsAndARefusedLoginStillProcesses) {
   EXPECT_EQ(first.run.process.unpackErrors, "");
   EXPECT_EQ(first.run.months, 2);
   const std::string folder = dir.file("Data/Log/example.com/");  // inside the data folder
-  EXPECT_EQ(ReadAll(folder + "access.log"), Log());
+  EXPECT_EQ(ReadAll(folder + logs::UnpackedName(folder + "access.log.gz")), Log());
 
   // A log added by hand, then a run whose login is refused: both logs are
   // still processed and the catalogue keeps what it had.

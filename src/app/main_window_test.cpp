@@ -26,6 +26,7 @@
 #include "app/report_wiring.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
+#include "logs/parse/unpack.h"
 #include "logs/sites/hosting_ops.h"
 #include "logs/sites/site_ops.h"
 #include "testing/file_fixtures.h"
@@ -302,7 +303,9 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   EXPECT_TRUE(form.findChild<QAction*>("N23")->isEnabled());
   EXPECT_EQ(form.logRuns().database().logData.size(), 2u);
   ASSERT_EQ(ws.data.sites[0].logFiles.size(), 1u);
-  EXPECT_TRUE(ws.data.sites[0].logFiles[0].path.ends_with("/example.com/access.log"));
+  const std::string& path = ws.data.sites[0].logFiles[0].path;
+  EXPECT_NE(path.find("/example.com/"), std::string::npos) << path;
+  EXPECT_EQ(logs::UnpackedSourceName(path.substr(path.rfind('/') + 1)), "access.log") << path;
 }
 
 // Runs the event loop until done() or 30 seconds passed.

@@ -301,6 +301,9 @@ QWidget* TSettings::LogsTab() {
   ++row;
   text(&store::TSetting::text2, Choose("Параметры:", "Param:"), "Param");
   grid->addWidget(new QLabel(Choose("(%file% - имя файла)", "(%file% - file name)")), row++, 2);
+  number(store::kSetUnpackLimit, 0, Choose("Распакованный лог не больше:", "Unpacked log at most:"), Choose("МБ", "MB"),
+         INT_MAX),
+      ++row;
   new DoubleClickFilter(utility, [this, utility] {
     const QString file = QFileDialog::getOpenFileName(this, QString(), utility->text());
     if (!file.isEmpty()) utility->setText(file);

@@ -36,6 +36,13 @@ class Run {
   void Download(const std::string& dir);
   void DeleteOld(const std::string& dir);
   void Link(const std::string& url);
+  // Unpacks a fetched file into the site folder; a damaged archive's
+  // readable part is used. Failures and damage are said at the end of the run.
+  logs::UnpackResult Unpack(const std::string& target) {
+    logs::UnpackResult u = logs::UnPackFile(target, folder_, options_.unpack);
+    if (const std::string m = logs::UnpackMessage(u, target); !m.empty()) unpackMessages_ += m + "\r";
+    return u;
+  }
   void NoteFtp(const NetStatus& s) {
     if (r_.ftp.ok()) r_.ftp = s;
   }
@@ -49,6 +56,7 @@ class Run {
   const std::string folder_;
   const double today_;
   bool reached_ = false;  // the FTP server answered an operation of this run
+  std::string unpackMessages_;  // one line per damaged or failed unpacking
   LoadLogResult r_;
 };
 
@@ -103,7 +111,7 @@ void Run::Download(const std::string& dir) {
       continue;
     }
     reached_ = true;
-    const logs::UnpackResult u = logs::UnPackFile(target, folder_, options_.unpack);
+    const logs::UnpackResult u = Unpack(target);
     if (u.result == logs::kUnpackFailed) {
       ++r_.failed;
       continue;
@@ -138,7 +146,7 @@ void Run::Link(const std::string& url) {
   };
   r_.link = HttpGet(url, profile_.user, profile_.password, target, progress, cancel_);
   if (!r_.link.ok()) return;
-  const logs::UnpackResult u = logs::UnPackFile(target, folder_, options_.unpack);
+  const logs::UnpackResult u = Unpack(target);
   if (u.result == logs::kUnpackFailed) {
     ++r_.failed;
     return;
@@ -178,6 +186,7 @@ LoadLogResult Run::Go() {
   }
   ui_.SetBar(kBar / 2);
   if (profile_.viaUrl && !url.empty() && !cancel_) Link(url);
+  if (!unpackMessages_.empty()) ui_.MessageBoxError(unpackMessages_);
   ui_.SetStatus(chooseText(RU("Загрузка логов завершена"), "Download is complete"));
   ui_.SetBar(kBar);
   ui_.EndBar();

@@ -67,6 +67,8 @@ struct Fixture {
   }
   std::string Server(const std::string& name) const { return dir.file("ftp/logs/" + name); }
   std::string Local(const std::string& name) const { return dir.file("Log/example.com/" + name); }
+  // The unpacked copy of a packed file fetched into the site folder.
+  std::string Unpacked(const std::string& packedName) const { return logs::UnpackedName(Local(packedName)); }
   LoadLogResult Load() {
     std::atomic<bool> cancel{false};
     return LoadLog(site, profile, session, options, cancel, ui);
@@ -99,9 +101,9 @@ TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   EXPECT_EQ(r.listed, 2);  // the prefix leaves error.log out
   EXPECT_EQ(r.downloaded, 2);
   EXPECT_EQ(ReadAll(f.Local("access.log")), march);  // not gzip: kept as it is
-  EXPECT_EQ(ReadAll(f.Local("access.log.1")), feb);
-  ASSERT_NE(f.Catalogued("access.log.1"), nullptr);
-  EXPECT_EQ(f.Catalogued("access.log.1")->remoteSize, static_cast<int64_t>(GzipBytes(feb).size()));
+  EXPECT_EQ(ReadAll(f.Local(f.Unpacked("access.log.1.gz"))), feb);
+  ASSERT_NE(f.Catalogued(f.Unpacked("access.log.1.gz")), nullptr);
+  EXPECT_EQ(f.Catalogued(f.Unpacked("access.log.1.gz"))->remoteSize, static_cast<int64_t>(GzipBytes(feb).size()));
   EXPECT_TRUE(f.Catalogued("access.log")->active);
   EXPECT_FALSE(std::filesystem::exists(f.Local("error.log")));
   EXPECT_TRUE(f.session.remote.empty());   // the session ended
@@ -141,8 +143,8 @@ TEST(LoadLog, ClosedMonthSkipsKnownNamesOnly) {
   const LoadLogResult r = f.Load();
   EXPECT_EQ(r.listed, 2);
   EXPECT_EQ(r.downloaded, 1);
-  EXPECT_TRUE(std::filesystem::exists(f.Local("access.log.2")));
-  EXPECT_FALSE(std::filesystem::exists(f.Local("access.log.1")));
+  EXPECT_TRUE(std::filesystem::exists(f.Local(f.Unpacked("access.log.2.gz"))));
+  EXPECT_FALSE(std::filesystem::exists(f.Local(f.Unpacked("access.log.1.gz"))));
 }
 
 TEST(LoadLog, DeletesOnlyOldFilesItHoldsByMonthOfAFixedDay) {
@@ -242,7 +244,7 @@ TEST(LoadLog, LinkDownloadWithBasicLogin) {
     bool arrives;
     const char* path;  // the catalogued file
   } cases[] = {
-      {GzipBytes(log), kPassword, true, "example.com-today"},
+      {GzipBytes(log), kPassword, true, "unpacked"},
       {log, kPassword, true, "example.com-today.gz"},  // not gzip: used as it is
       {GzipBytes(log), "wrong", false, ""},
   };
@@ -266,9 +268,38 @@ TEST(LoadLog, LinkDownloadWithBasicLogin) {
       continue;
     }
     ASSERT_EQ(g.site.logFiles.size(), 1u);
-    EXPECT_EQ(g.site.logFiles[0].path, g.Local(c.path));
-    EXPECT_EQ(ReadAll(g.Local(c.path)), log);
+    const std::string path = g.Local(c.path == std::string("unpacked") ? g.Unpacked("example.com-today.gz") : c.path);
+    EXPECT_EQ(g.site.logFiles[0].path, path);
+    EXPECT_EQ(ReadAll(path), log);
   }
+}
+
+// A cut archive from the link: its whole lines are catalogued and used, and
+// the run says the archive was damaged.
+TEST(LoadLog, DamagedArchiveIsUsedAndSaid) {
+  const std::string log = LogText(12, 3, 200);
+  const std::string packed = GzipBytes(log);
+  TempDir served;
+  WriteAll(served.file("log"), packed.substr(0, packed.size() / 2));
+  PeerProcess http("log_server.py", {"http", served.file("log"), kUser, kPassword});
+  ASSERT_GT(http.port(), 0);
+  Fixture g;
+  g.profile.viaFtp = 0;
+  g.profile.viaUrl = 1;
+  g.profile.host = "127.0.0.1:" + std::to_string(http.port());
+  g.profile.url = "http://%host%/getaccesslog/accesslog_%domain%_";
+  g.options.unpack = {};
+  const LoadLogResult r = g.Load();
+  EXPECT_TRUE(r.linkDownloaded);
+  EXPECT_EQ(r.failed, 0);
+  ASSERT_EQ(g.site.logFiles.size(), 1u);
+  const std::string got = ReadAll(g.site.logFiles[0].path);
+  EXPECT_FALSE(got.empty());
+  EXPECT_EQ(log.compare(0, got.size(), got), 0);
+  EXPECT_EQ(got.back(), '\n');
+  EXPECT_NE(std::find(g.ui.shown.begin(), g.ui.shown.end(),
+                      "ERROR: Damaged archive, the readable part was used: " + g.Local("example.com-today.gz") + "\r"),
+            g.ui.shown.end());
 }
 
 TEST(LoadLog, N23WantsAProfileInUseAndNoRunningDownload) {

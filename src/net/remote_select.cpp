@@ -1,6 +1,7 @@
 #include "net/remote_select.h"
 
 #include "logs/db/log_catalogue.h"
+#include "logs/parse/unpack.h"
 #include "util/dates.h"
 
 namespace vondrel::net {
@@ -35,7 +36,7 @@ bool ClosedMonth(const store::TAccounts& site, double date) {
 
 bool SameLog(std::string_view stem, const store::TLogFile2& e) {
   const std::string_view file = FileName(e.path);
-  return stem == file || stem == LessExtension(file);
+  return stem == file || stem == LessExtension(file) || stem == logs::UnpackedSourceName(file);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ TEST(RemoteSelect, SelectionAgainstTheCatalogues) {
   const double mar = util::EncodeDate(2024, 3, 10), feb = util::EncodeDate(2024, 2, 10);
   store::TAccounts site;
   site.logFiles = {Entry("/l/site/access.log", 100), Entry("/l/site/access.log.1", 50),
-                   Entry("/l/site/feb-a.log", 70)};
+                   Entry("/l/site/feb-a.log", 70), Entry("/l/site/access.log.3-0123abcd.log", 80)};
   site.logBases = {Entry("/l/site/2024-February.dat", 0, util::EncodeDate(2024, 2, 1), true),
                    Entry("/l/site/2024-March.dat", 0, util::EncodeDate(2024, 3, 1), false)};
   const struct {
@@ -44,6 +44,8 @@ TEST(RemoteSelect, SelectionAgainstTheCatalogues) {
       {"feb-a.log.gz", 99, feb, false},      // changed, but its month is closed
       {"feb-new.log.gz", 99, feb, true},     // a new name in a closed month
       {"access.log.2.gz", 100, mar, true},
+      {"access.log.3.gz", 80, mar, false},   // unpacked under its own name
+      {"access.log.3.gz", 81, mar, true},
   };
   for (const auto& c : cases) {
     const std::vector<store::TLogFile2> remote = SelectRemoteFiles({{c.name, c.size, c.date}}, "", site);

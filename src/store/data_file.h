@@ -49,7 +49,9 @@ enum SettingIndex : int {
   kSetLastNameFirst = 16,
   kSetSizeUnit = 17,              // value: 1, 1024 or 1048576; start-up copies it
                                   // to util::sizeUnit and back before saving
-  // 18..34 are free and carried through.
+  kSetUnpackLimit = 18,           // value: the largest unpacked log in MiB; 0 (files
+                                  // from before it, which carry 18..34 through): 20 GiB
+  // 19..34 are free and carried through.
 };
 
 // The settings as they are before the Data file is read.

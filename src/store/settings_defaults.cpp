@@ -19,6 +19,7 @@ std::array<TSetting, kSettingsCount> DefaultSettings() {
   s[kSetToolbarText].on = 1;
   s[kSetLastNameFirst].on = 1;
   s[kSetSizeUnit].value = 1048576;
+  s[kSetUnpackLimit].value = 20 << 10;  // MiB
   return s;
 }
 

@@ -147,6 +147,10 @@ void AppendMonthTrailer(std::string& out, const MonthTrailer& t) {
   Put<double>(out, t.month);
 }
 
+uint32_t StoredBytes(int64_t bytes) {
+  return bytes <= 0 ? 0 : bytes >= int64_t{UINT32_MAX} ? UINT32_MAX : static_cast<uint32_t>(bytes);
+}
+
 void AppendIndexEntry(std::string& out, uint32_t offset, int32_t firstRow) {
   Put<uint32_t>(out, offset);
   Put<int32_t>(out, firstRow);
@@ -173,7 +177,7 @@ void AppendVisitorRecord(std::string& out, const TVisitor& v) {
   for (const TVisitorRequest& r : v.requests) {
     PutString(out, r.text);
     Put<uint16_t>(out, r.status);
-    Put<uint32_t>(out, r.totalBytes);
+    Put<uint32_t>(out, StoredBytes(r.totalBytes));
   }
   Put<uint16_t>(out, static_cast<uint16_t>(v.hits.size()));
   for (const TVisitorHit& h : v.hits) {
@@ -181,7 +185,7 @@ void AppendVisitorRecord(std::string& out, const TVisitor& v) {
     out.push_back(static_cast<char>(h.minutes));
     out.push_back(static_cast<char>(h.seconds));
     Put<uint16_t>(out, h.status);
-    Put<int32_t>(out, h.size);
+    Put<uint32_t>(out, StoredBytes(h.size));
     out.push_back(static_cast<char>(h.referer));
     out.push_back(static_cast<char>(h.userAgent));
     Put<uint16_t>(out, h.request);
@@ -246,7 +250,7 @@ bool ReadVisitorRecord(std::string_view bytes, bool hasHost, TVisitor& v) {
     h.minutes = c.Get<uint8_t>();
     h.seconds = c.Get<uint8_t>();
     h.status = c.Get<uint16_t>();
-    h.size = c.Get<int32_t>();
+    h.size = c.Get<uint32_t>();
     h.referer = c.Get<uint8_t>();
     h.userAgent = c.Get<uint8_t>();
     h.request = c.Get<uint16_t>();

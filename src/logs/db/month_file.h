@@ -38,6 +38,11 @@ void AppendIndexEntry(std::string& out, uint32_t offset, int32_t firstRow);
 // "<year>-<English month name>.dat" of the month of the date.
 std::string MonthFileName(double date);
 
+// A hit's size and a request's total bytes are stored in 32 bits: larger
+// values are stored as the largest, 0xFFFFFFFF (the day statistics carry
+// the true 64-bit sums). Read back, the field is unsigned.
+uint32_t StoredBytes(int64_t bytes);
+
 // Appends the stored form of a visitor (with the host string: version 3).
 void AppendVisitorRecord(std::string& out, const TVisitor& v);
 // Reads a visitor record; hasHost is false for files of versions 0 and 2.

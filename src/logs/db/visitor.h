@@ -20,13 +20,13 @@ struct TVisitorHit {
   uint8_t userAgent = 0;                        // 1-based, 0 none
   uint16_t request = 0;                         // 1-based
   uint16_t status = 0;
-  int32_t size = 0;
+  int64_t size = 0;  // bytes (the month file keeps at most 0xFFFFFFFF)
 };
 
 struct TVisitorRequest {
   std::string text;           // the request line
   uint16_t status = 0;        // of its first hit
-  uint32_t totalBytes = 0;    // sum of the sizes of its hits
+  int64_t totalBytes = 0;     // sum of the sizes of its hits (stored at most 0xFFFFFFFF)
   double firstTime = 0;       // of its first hit
   // Derived by Load2IP.
   std::string extension;
@@ -58,7 +58,7 @@ struct TVisitorPage {
   uint8_t fileType = 0;
   uint8_t notGet = 0;
   uint16_t status = 0;
-  uint32_t totalBytes = 0;
+  int64_t totalBytes = 0;
 };
 
 struct TRefererSite {

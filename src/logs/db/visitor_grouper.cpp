@@ -183,12 +183,12 @@ void FastGrouper::Take(TVisitor& v, const TLoad& line) {
     TVisitorRequest& r = AddEntry(v.requests, spares_.requests);
     r.text.assign(line.request);
     r.status = static_cast<uint16_t>(line.status);
-    r.totalBytes = static_cast<uint32_t>(line.size);
+    r.totalBytes = line.size;
     r.firstTime = line.time;
     OnNewRequest(v, r.text);
   } else {
     TVisitorRequest& r = v.requests[k];
-    r.totalBytes += static_cast<uint32_t>(line.size);
+    r.totalBytes += line.size;
     if (line.time > v.lastTime) v.lastTime = line.time;
   }
   AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));

@@ -11,27 +11,36 @@
 namespace vondrel::logs {
 namespace {
 
-// The byte that ends each state's token (a line feed ends every state).
+// The byte that ends each state's token (a line end ends every state).
 constexpr char kDelimiter[kStateCount + 1] = {0, ' ', ' ', ' ', ']', ' ', ' ', ' ', '"', '\n'};
 
-// First byte in [p, end) equal to a, b or c, or nullptr.
-inline const char* FindAny(const char* p, const char* end, char a, char b, char c) {
+// First byte in [p, end) equal to a, b, c or d, or nullptr.
+inline const char* FindAny(const char* p, const char* end, char a, char b, char c, char d) {
 #if defined(__SSE2__)
   const __m128i va = _mm_set1_epi8(a);
   const __m128i vb = _mm_set1_epi8(b);
   const __m128i vc = _mm_set1_epi8(c);
+  const __m128i vd = _mm_set1_epi8(d);
   while (end - p >= 16) {
     const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)), _mm_cmpeq_epi8(x, vc));
+    const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(x, va), _mm_cmpeq_epi8(x, vb)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(x, vc), _mm_cmpeq_epi8(x, vd)));
     const int mask = _mm_movemask_epi8(hit);
     if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
     p += 16;
   }
 #endif
   for (; p < end; ++p) {
-    if (*p == a || *p == b || *p == c) return p;
+    if (*p == a || *p == b || *p == c || *p == d) return p;
   }
   return nullptr;
+}
+
+// The first line end (line feed or carriage return) in [p, end), or nullptr.
+inline const char* FindLineEnd(const char* p, const char* end) {
+  const char* lf = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+  const char* cr = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>((lf ? lf : end) - p)));
+  return cr ? cr : lf;
 }
 
 // Whether the byte after [p, end) is escaped, given whether the byte at p was.
@@ -42,30 +51,21 @@ inline bool EscapedAfter(const char* p, const char* end, bool escapedAtP) {
   return q == p ? escapedAtP != odd : odd;
 }
 
-// Passes over up to n bytes without looking at them, stopping at a line feed
+// Passes over up to n bytes without looking at them, stopping at a line end
 // and at the end of the file.
 void Skip(TLogFile& f, int n) {
   for (int i = 0; i < n; ++i) {
-    if (f.Fill(1) == 0 || f.buffer[f.bufferPos] == '\n') return;
+    if (f.Fill(1) == 0 || IsLineEnd(f.buffer[f.bufferPos])) return;
     ++f.bufferPos;
   }
 }
 
-// Passes over empty lines ("\n", "\r\n", and a lone "\r" at the end of the file).
+// Passes over empty lines: every line feed and carriage return before the
+// next line (so also the line feed of the CR LF that ended the last line).
 void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
-  for (;;) {
-    if (f.Fill(1) == 0) return;
-    const char c = f.buffer[f.bufferPos];
-    if (c == '\n') {
-      ++f.bufferPos;
-      ++processedBytes;
-      continue;
-    }
-    if (c != '\r') return;
-    const uint32_t have = f.Fill(2);
-    if (have >= 2 && f.buffer[f.bufferPos + 1] != '\n') return;
-    f.bufferPos += have >= 2 ? 2 : 1;
-    processedBytes += have >= 2 ? 2 : 1;
+  while (f.Fill(1) != 0 && IsLineEnd(f.buffer[f.bufferPos])) {
+    ++f.bufferPos;
+    ++processedBytes;
   }
 }
 
@@ -90,11 +90,11 @@ bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
     const char* end = base + f.bufferLength;
     const char* q;
     if (state == kAgent) {
-      q = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+      q = FindLineEnd(p, end);
     } else if (state == kRequest) {
-      q = FindAny(p, end, ' ', '"', '\n');
+      q = FindAny(p, end, ' ', '"', '\n', '\r');
     } else {
-      q = FindAny(p, end, kDelimiter[state], '\n', '\n');
+      q = FindAny(p, end, kDelimiter[state], '\n', '\r', '\r');
     }
     const char* runEnd = q ? q : end;
     if ((state == kRequest || state == kReferer) && runEnd > p) {
@@ -109,7 +109,7 @@ bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
     }
     processedBytes += static_cast<uint64_t>(q - p) + 1;
     f.bufferPos = static_cast<uint32_t>(q - base) + 1;
-    if (*q == '\n') {
+    if (IsLineEnd(*q)) {
       FinishLine(state, r, f.token);
       SkipBlankLines(f, processedBytes);
       f.atEnd = f.Exhausted();

@@ -5,8 +5,9 @@
 //
 // Each line's fields come from that line alone: a line that stops early (the
 // common log format stops after the size) leaves the later fields empty or 0,
-// and the token it stopped in still fills its own field. The carriage return
-// of a CR LF line end belongs to no field. A quote escaped by a backslash
+// and the token it stopped in still fills its own field. A line ends at a
+// line feed, a carriage return alone (old Mac files) or CR LF; the line end
+// belongs to no field. A quote escaped by a backslash
 // ends neither the request nor the referer.
 #pragma once
 #include <cstddef>

@@ -73,6 +73,21 @@ void ReadClient(TLoad& r) {
 
 }  // namespace
 
+int64_t ReadLogSize(std::string_view s) {
+  if (s.empty() || s[0] == '-') return 0;
+  int64_t v = 0;
+  size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const unsigned d = static_cast<unsigned char>(s[i]) - '0';
+    if (d > 9) break;
+    v = v * 10 + d;
+    if (v > kMaxLogSize) return 0;  // checked at every digit: no overflow
+  }
+  if (i == s.size()) return v;
+  const auto other = util::TryStrToInt(s);
+  return other && *other > 0 ? *other : 0;
+}
+
 void ResetLoad(TLoad& r) {
   r.time = 0;
   r.clientIp = {};
@@ -100,7 +115,7 @@ void FinishState(int state, TLoad& r, std::string& scratch) {
       if (!scratch.empty()) r.status = Number(scratch, 0);
       break;
     case kSize:
-      r.size = !scratch.empty() && scratch[0] == '-' ? 0 : Number(scratch, 0);
+      r.size = ReadLogSize(scratch);
       break;
     case kReferer:
       if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();
@@ -113,11 +128,6 @@ void FinishState(int state, TLoad& r, std::string& scratch) {
   }
 }
 
-void FinishLine(int state, TLoad& r, std::string& scratch) {
-  if (std::string* token = TokenOf(state, r, scratch); token && !token->empty() && token->back() == '\r') {
-    token->pop_back();
-  }
-  FinishState(state, r, scratch);
-}
+void FinishLine(int state, TLoad& r, std::string& scratch) { FinishState(state, r, scratch); }
 
 }  // namespace vondrel::logs

@@ -3,7 +3,9 @@
 // byte-by-byte one it is checked against (line_parser_reference.cpp), so both
 // give the same fields. Pure functions; any thread.
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "logs/parse/line_parser.h"
 
@@ -53,15 +55,30 @@ inline void AppendCapped(std::string& s, const char* p, size_t n) {
   s.back() = p[n - 1];
 }
 
+// The largest response size taken from a line (1 TiB). A larger number is no
+// believable response and reads as 0, like any size that is no number; the
+// cap keeps every 64-bit sum of sizes far from overflowing.
+inline constexpr int64_t kMaxLogSize = (int64_t{1} << 40) - 1;
+
+// The size token's bytes: decimal digits (any number of them, leading zeros
+// allowed) up to kMaxLogSize; other forms by the shared integer rules; "-",
+// a negative value, a larger one or no number give 0.
+int64_t ReadLogSize(std::string_view token);
+
 // Quotes escaped by a backslash (as web servers write a quote inside the
 // request or the referer) neither end the request nor the referer: the
 // request ends at a space right after an unescaped quote, the referer at an
 // unescaped quote. The escapes stay in the text as written.
 
+// A line ends at a line feed, at a carriage return (old Mac files), or at
+// both (CR LF, one end: the line feed then ends an empty line, and empty
+// lines are passed over).
+inline bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
+
 // Applies a state's token to its field when its end byte was read.
 void FinishState(int state, TLoad& r, std::string& scratch);
-// Applies the token of the state the line ended in (a line feed or the end of
-// the file), without the carriage return of a CR LF line end.
+// Applies the token of the state the line ended in (at a line end or the end
+// of the file).
 void FinishLine(int state, TLoad& r, std::string& scratch);
 
 }  // namespace vondrel::logs

@@ -12,16 +12,7 @@ std::vector<TLoad> ParseLogReference(std::string_view b, uint64_t* processedByte
   size_t i = 0;
   const size_t n = b.size();
   auto skipBlankLines = [&] {
-    for (;;) {
-      if (i < n && b[i] == '\n') {
-        ++i, ++looked;
-      } else if (i < n && b[i] == '\r' && (i + 1 == n || b[i + 1] == '\n')) {
-        const size_t len = i + 1 == n ? 1 : 2;
-        i += len, looked += len;
-      } else {
-        return;
-      }
-    }
+    while (i < n && IsLineEnd(b[i])) ++i, ++looked;
   };
   skipBlankLines();
   while (i < n) {
@@ -34,7 +25,7 @@ std::vector<TLoad> ParseLogReference(std::string_view b, uint64_t* processedByte
       if (i == n) break;
       const char c = b[i++];
       ++looked;
-      if (c == '\n') break;
+      if (IsLineEnd(c)) break;
       bool ends;
       switch (state) {
         case kTime: ends = c == ']'; break;
@@ -58,7 +49,7 @@ std::vector<TLoad> ParseLogReference(std::string_view b, uint64_t* processedByte
       FinishState(state, r, scratch);
       token.clear();
       escaped = afterQuote = false;
-      for (int k = SkipAfter(state); k > 0 && i < n && b[i] != '\n'; --k) ++i;
+      for (int k = SkipAfter(state); k > 0 && i < n && !IsLineEnd(b[i]); --k) ++i;
       ++state;
     }
     if (std::string* field = TokenOf(state, r, scratch)) *field = token;

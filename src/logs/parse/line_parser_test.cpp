@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "logs/parse/line_parser_fields.h"
 #include "logs/parse/line_parser_reference.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
@@ -100,7 +101,7 @@ const LineCase kLines[] = {
     {"two spaces before request", "1.2.3.4 - - [10/Oct/2009:13:55:36 +0400]  \"GET / HTTP/1.0\" 200 5 \"-\" \"UA\"\n",
      E "\"GET / HTTP/1.0|200|5||UA\""},
     {"status not a number", P "\"GET / HTTP/1.0\" abc 5 \"-\" \"UA\"\n", E "GET / HTTP/1.0|0|5||UA\""},
-    {"size beyond 32 bits", P "\"GET / HTTP/1.0\" 200 99999999999 \"-\" \"UA\"\n", E "GET / HTTP/1.0|200|0||UA\""},
+    {"size beyond 32 bits", P "\"GET / HTTP/1.0\" 200 99999999999 \"-\" \"UA\"\n", E "GET / HTTP/1.0|200|99999999999||UA\""},
     {"empty request", P "\"\" 400 0 \"-\" \"-\"\n", E "|400|0||"},
     {"unknown month", "1.2.3.4 - - [10/Xyz/2009:13:55:36 +0400] \"GET / HTTP/1.0\" 200 5 \"-\" \"UA\"\n",
      "1.2.3.4||2009-01-10 13:55:36|GET / HTTP/1.0|200|5||UA\""},
@@ -124,6 +125,91 @@ TEST(LineParser, TableOfLines) {
   for (const auto& c : kLines) {
     EXPECT_EQ(ParseMemory(c.line), std::vector<std::string>{c.expected}) << c.name;
     EXPECT_EQ(Describe(ParseLogReference(c.line)), std::vector<std::string>{c.expected}) << c.name << " (reference)";
+  }
+}
+
+// Sizes are 64-bit: a size above 32 bits is kept; beyond kMaxLogSize (1 TiB)
+// it is no believable response and reads as 0, like a size that is no number.
+TEST(LineParser, SizesAreReadIn64Bits) {
+  const struct {
+    const char* text;
+    int64_t size;
+  } cases[] = {
+      {"0", 0},
+      {"2147483647", 2147483647},
+      {"2147483648", 2147483648},
+      {"3000000000", 3000000000},
+      {"4294967295", 4294967295},
+      {"4294967296", 4294967296},
+      {"1099511627775", kMaxLogSize},
+      {"1099511627776", 0},
+      {"9223372036854775807", 0},
+      {"9223372036854775808", 0},
+      {"99999999999999999999999999999999", 0},
+      {"000000000000000000000000000003000000000", 3000000000},
+      {"-", 0},
+      {"-5", 0},
+      {"+5", 5},
+      {"5x", 0},
+  };
+  for (const auto& c : cases) {
+    const std::string line = P "\"GET / HTTP/1.0\" 200 " + std::string(c.text) + " \"-\" \"UA\"\n";
+    EXPECT_EQ(ReadLogSize(c.text), c.size) << c.text;
+    const auto reference = ParseLogReference(line);
+    ASSERT_EQ(reference.size(), 1u) << c.text;
+    EXPECT_EQ(reference[0].size, c.size) << c.text << " (reference)";
+    for (uint32_t chunk : {1u, 5u, kLogChunkSize}) {
+      TLogFile f;
+      f.chunkSize = chunk;
+      f.OpenMemory(line);
+      uint64_t bytes = 0;
+      ASSERT_TRUE(ReadLogLine(f, bytes)) << c.text;
+      EXPECT_EQ(f.current.size, c.size) << c.text << " chunk " << chunk;
+    }
+  }
+}
+
+// A line ends at LF, at CR LF (one end) and at a CR alone (old Mac files),
+// in both parsers, wherever the chunks are cut: every chunk size puts the
+// CR at the end of a chunk somewhere, and the table's first case puts it at
+// the end of the first chunk exactly.
+TEST(LineParser, LinesEndAtLineFeedCarriageReturnOrBoth) {
+  const std::string a = P "\"GET /a HTTP/1.0\" 200 5 \"-\" \"UA\"";
+  const std::string b = P "\"GET /b HTTP/1.0\" 404 7 \"http://r/\" \"-\"";
+  const std::string ea = E "GET /a HTTP/1.0|200|5||UA\"";
+  const std::string eb = E "GET /b HTTP/1.0|404|7|http://r/|";
+  const std::string clf = P "\"GET /c HTTP/1.0\" 304 -";  // ends in the size state
+  const std::string ec = E "GET /c HTTP/1.0|304|0||";
+  const struct {
+    const char* name;
+    std::string text;
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"LF", a + "\n" + b + "\n", {ea, eb}},
+      {"CR LF", a + "\r\n" + b + "\r\n", {ea, eb}},
+      {"CR", a + "\r" + b + "\r", {ea, eb}},
+      {"CR, no end on the last line", a + "\r" + b, {ea, eb}},
+      {"mixed", a + "\r" + b + "\n" + clf + "\r\n" + a + "\r\r\n\n" + b, {ea, eb, ec, ea, eb}},
+      {"CR ends every state", clf + "\r" + "1.2.3.4 - - [10/Oct/2009:13:55:36\r" + a + "\r",
+       {ec, E "|0|0||", ea}},
+      {"CR inside the request", P "\"GET /x\ry HTTP/1.0\" 200 5 \"-\" \"UA\"\n",
+       {E "GET /x|0|0||", "|y|0||0|0||"}},
+      {"blank CR lines", "\r\r" + a + "\r\r\r" + b + "\n\r", {ea, eb}},
+  };
+  for (const auto& c : cases) {
+    uint64_t referenceBytes = 0;
+    EXPECT_EQ(Describe(ParseLogReference(c.text, &referenceBytes)), c.expected) << c.name << " (reference)";
+    for (uint32_t chunk = 1; chunk <= c.text.size() + 1; ++chunk) {
+      uint64_t bytes = 0;
+      EXPECT_EQ(ParseMemory(c.text, chunk, &bytes), c.expected) << c.name << " chunk " << chunk;
+      EXPECT_EQ(bytes, referenceBytes) << c.name << " chunk " << chunk;
+    }
+  }
+  // The CR that ends the first line is the last byte of the first chunk,
+  // its LF (or the next line) the first byte of the second.
+  for (const std::string& end : {std::string("\r\n"), std::string("\r")}) {
+    const std::string text = a + end + b + end;
+    EXPECT_EQ(ParseMemory(text, static_cast<uint32_t>(a.size() + 1)), (std::vector<std::string>{ea, eb}));
   }
 }
 

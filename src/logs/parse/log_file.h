@@ -20,7 +20,7 @@ struct TLoad {
   std::string referer;                     // empty for "-"
   std::string userAgent;                   // still ends with its closing quote; empty for "-"
   int32_t status = 0;
-  int32_t size = 0;                        // 0 for "-"
+  int64_t size = 0;                        // bytes; 0 for "-" and for a size that cannot be read
   bool consumed = false;                   // set by the log database when taken into a visitor
 };
 
