@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "util/saturate.h"
 #include "util/text_hash.h"
 
 namespace vondrel::logs {
@@ -85,7 +86,7 @@ size_t TDayData::Find(bool byNumber, std::string_view key, int32_t numericKey,
 void AddDayData(TDayData& data, bool byNumber, std::string_view key, int32_t numericKey,
                 std::string_view second, int16_t small, int64_t amount) {
   TDayData2& e = data[data.Find(byNumber, key, numericKey, second, small)];
-  e.amount += amount;
+  e.amount = util::AddSaturated(e.amount, amount);
   e.count += 1;
 }
 

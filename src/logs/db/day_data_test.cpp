@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "logs/db/month_file.h"
 
 namespace vondrel::logs {
@@ -59,6 +61,17 @@ TEST(DayData, HashedListKeepsTheOrderAndCountsOfAPlainSearch) {
     EXPECT_EQ(list.count(), 1u);
     EXPECT_EQ(list[0].count, 1);
   }
+}
+
+// Sizes of up to a terabyte a line: a day of such lines holds its amount at
+// the largest value instead of wrapping to a negative one.
+TEST(DayData, AmountsHoldAtTheLargestValueInsteadOfWrapping) {
+  TDayData list;
+  constexpr int64_t kHuge = int64_t{1} << 62;
+  for (int k = 0; k < 3; ++k) AddDayData(list, false, "/big.iso", 0, "iso", 200, kHuge);
+  ASSERT_EQ(list.count(), 1u);
+  EXPECT_EQ(list[0].amount, std::numeric_limits<int64_t>::max());
+  EXPECT_EQ(list[0].count, 3);
 }
 
 TEST(DayData, ListsReadBackFromAStatisticsBlockAreFoundByKey) {

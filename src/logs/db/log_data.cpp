@@ -10,6 +10,7 @@
 
 #include "logs/db/log_catalogue.h"
 #include "logs/db/month_file.h"
+#include "logs/db/month_writer.h"
 #include "logs/parse/read_at.h"
 #include "util/big_time.h"
 #include "util/cp1251.h"
@@ -266,8 +267,13 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
   std::erase_if(site.logBases,
                 [](const store::TLogFile2& e) { return !e.seen && !Exists(e.path); });
   SortLogFile2(site.logBases, false);
+  // A month closes when a later one exists; a month still in the future (a
+  // log line with a wrong far date) closes nothing, or the site's real
+  // current month would be dropped from every later run.
+  const double nextMonth = NextMonthStart(util::Now());
   double latest = 0;
-  for (const store::TLogFile2& e : site.logBases) latest = std::max(latest, e.date);
+  for (const store::TLogFile2& e : site.logBases)
+    if (e.date < nextMonth) latest = std::max(latest, e.date);
   for (store::TLogFile2& e : site.logBases)
     if (!e.active && e.date < latest) e.active = 1;
 

@@ -283,6 +283,28 @@ INSTANTIATE_TEST_SUITE_P(
                     2015, 9}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A line with a far future date gets a month of its own, but that month
+// closes nothing: the real months stay open, so the next run still takes
+// their new lines.
+TEST(LogIntegrity, MonthInTheFutureClosesNoRealMonth) {
+  TempDir dir;
+  TestSite s(dir);
+  s.AddLog("a.log", Line("10.0.0.1", 2015, 10, 10, 9, 0, 0, kPage, 200, 100) +
+                        Line("10.0.0.2", 9999, 12, 31, 9, 0, 0, kPage, 200, 5000));
+  Process(s);
+  Catalogue(s);
+  ASSERT_EQ(s.site.logBases.size(), 2u);
+  for (const store::TLogFile2& e : s.site.logBases) EXPECT_EQ(e.active, 0) << e.path;
+  s.AddLog("b.log", Line("10.0.0.3", 2015, 10, 11, 9, 0, 0, kPage, 200, 70));
+  for (store::TLogFile2& e : s.site.logFiles) e.active = 1;
+  const ProcessResult r = Process(s);
+  EXPECT_EQ(r.skippedLines, 0);
+  const std::map<double, int64_t> expected{{util::EncodeDate(2015, 10, 10), 100},
+                                           {util::EncodeDate(2015, 10, 11), 70},
+                                           {util::EncodeDate(9999, 12, 31), 5000}};
+  EXPECT_EQ(TrafficByDay(s), expected);
+}
+
 // More log files than the open-file limit lets the process keep open: a
 // child with a limit of 64 descriptors reads all 300 and writes the same
 // month files as a run at the normal limit.

@@ -228,12 +228,12 @@ void Run::Unpack(const std::string& folder) {
   for (store::TLogFile2& e : site_.logFiles) {
     if (!e.active || !FileExists(e.path) || !CheckGZip(e.path)) continue;
     ui_.SetStatus(chooseText(RU("Распаковка файла: "), "Unpacking file: ") + e.path);
-    std::string unpacked = options_.unpack(e.path, folder);
-    if (unpacked.empty()) {
+    UnpackResult u = options_.unpack(e.path, folder);
+    if (const std::string m = UnpackMessage(u, e.path); !m.empty()) result_.unpackErrors += m + "\r";
+    if (u.result == kUnpackFailed) {
       e.active = 0;
-      result_.unpackErrors += chooseText(RU("Ошибка распаковки: "), "Unpack Error: ") + e.path + "\r";
     } else {
-      e.path = std::move(unpacked);
+      e.path = std::move(u.outPath);  // a damaged archive's readable part is used
     }
   }
 }

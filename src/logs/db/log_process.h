@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "logs/classify/country.h"
+#include "logs/parse/unpack.h"
 #include "store/records.h"
 #include "util/ui.h"
 
@@ -37,9 +38,10 @@ struct LogOptions {
   // Month files written on a second thread while the logs are read on; the
   // files are the same either way.
   bool writerThread = true;
-  // Unpacks a gzip-compressed log into folder and returns the unpacked
-  // file's path, or "" on failure. When not set, logs are read as they are.
-  std::function<std::string(const std::string& path, const std::string& folder)> unpack;
+  // Unpacks a gzip-compressed log into folder (UnPackFile): the unpacked
+  // file, a damaged archive's readable part, or a failure. When not set,
+  // logs are read as they are.
+  std::function<UnpackResult(const std::string& path, const std::string& folder)> unpack;
   // The largest visitor area or statistics block of a month file: its
   // offsets are 32-bit. Tests lower it.
   uint64_t monthBytesLimit = 0xFFFFFFFFull;
@@ -60,7 +62,7 @@ struct ProcessResult {
   int32_t monthsWritten = 0;
   bool writeFailed = false;   // a month file could not be written
   double elapsedMs = 0;
-  std::string unpackErrors;   // "Unpack Error: <path>\r" per failed file
+  std::string unpackErrors;   // UnpackMessage + "\r" per failed or damaged archive
   // Active log files of the catalogue that are missing or could not be read
   // (wholly or in part); the run went on without them.
   std::vector<std::string> unreadableLogs;

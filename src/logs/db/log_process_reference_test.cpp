@@ -69,13 +69,13 @@ class ReferenceGrouper : public VisitorGrouper {
     size_t k = 0;
     while (k < v.requests.size() && v.requests[k].text != line.request) ++k;
     if (k < v.requests.size()) {
-      v.requests[k].totalBytes += static_cast<uint32_t>(line.size);
+      v.requests[k].totalBytes += line.size;
       if (line.time > v.lastTime) v.lastTime = line.time;
     } else {
       TVisitorRequest& r = v.requests.emplace_back();
       r.text = line.request;
       r.status = static_cast<uint16_t>(line.status);
-      r.totalBytes = static_cast<uint32_t>(line.size);
+      r.totalBytes = line.size;
       r.firstTime = line.time;
       OnNewRequest(v, r.text);
     }

@@ -14,6 +14,7 @@
 #include "logs/db/month_file.h"
 #include "logs/parse/read_at.h"
 #include "util/dates.h"
+#include "util/saturate.h"
 
 namespace vondrel::logs {
 namespace {
@@ -156,8 +157,8 @@ void MonthWriter::Add(TVisitor& v) {
   TDays& d = days_[static_cast<size_t>(p.day - 1)];
   int64_t traffic = 0;
   for (const TVisitorRequest& r : v.requests) traffic += r.totalBytes;
-  d.traffic += traffic;
-  d.visitorHours[p.hour].amount += traffic;
+  d.traffic = util::AddSaturated(d.traffic, traffic);
+  d.visitorHours[p.hour].amount = util::AddSaturated(d.visitorHours[p.hour].amount, traffic);
   if (v.counted) {
     d.visitors += 1;
     d.visitorHours[p.hour].count += 1;
@@ -170,7 +171,7 @@ void MonthWriter::Add(TVisitor& v) {
                r.totalBytes);
     THourStat& h = d.pageHours[util::DecodeDateTime(r.firstTime).hour];
     h.count += 1;
-    h.amount += r.totalBytes;
+    h.amount = util::AddSaturated(h.amount, r.totalBytes);
   }
   for (const TVisitorReferer& r : v.referers) {
     if (r.engine >= 0)

@@ -320,6 +320,7 @@ TEST(Unpack, ProcessingUsesTheReadablePartOfADamagedLog) {
     ASSERT_EQ(s.site.logFiles.size(), 1u);
     EXPECT_TRUE(s.site.logFiles[0].active);
     if (variant == 0) {
+      EXPECT_EQ(r.unpackErrors, "Damaged archive, the readable part was used: " + dir.file("access.log.gz") + "\r");
       readable = ReadAll(s.site.logFiles[0].path);
       ASSERT_GT(readable.size(), log.size() / 3);
       ASSERT_LT(readable.size(), log.size());

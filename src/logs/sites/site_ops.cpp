@@ -95,9 +95,7 @@ LogOptions LogOptionsFromSettings(const store::ProgramData& data, const std::str
   o.smallPictureBytes = data.settings[store::kSetHideSmallImages].value;
   o.countries = countries;
   o.unpack = [u = UnpackOptionsFromSettings(data)](const std::string& path, const std::string& folder) {
-    // A damaged archive's readable part is used.
-    UnpackResult r = UnPackFile(path, folder, u);
-    return r.result == kUnpackFailed ? std::string() : r.outPath;
+    return UnPackFile(path, folder, u);
   };
   return o;
 }
