@@ -12,8 +12,10 @@
 namespace vondrel::store {
 namespace {
 
-// A service that does not answer within this time counts as absent.
-constexpr auto kCallTimeout = std::chrono::seconds(5);
+// A service that does not answer within this time counts as absent. A call
+// on an answering service may show an unlock prompt, so it gets longer.
+constexpr auto kProbeTimeout = std::chrono::seconds(3);
+constexpr auto kCallTimeout = std::chrono::seconds(30);
 
 const SecretSchema* Schema() {
   static const SecretSchema schema = {
@@ -30,11 +32,12 @@ const SecretSchema* Schema() {
 
 constexpr char kApplication[] = "vondrel";
 
-// Cancels the call in flight when it outlives kCallTimeout: the sync calls
-// of libsecret have no timeout of their own but honour a cancellable.
+// Cancels the call in flight when it outlives its time: the sync calls of
+// libsecret have no timeout of their own but honour a cancellable.
 class Deadline {
  public:
-  Deadline() : cancellable_(g_cancellable_new()), watch_([this] { Watch(); }) {}
+  explicit Deadline(std::chrono::seconds limit = kCallTimeout)
+      : limit_(limit), cancellable_(g_cancellable_new()), watch_([this] { Watch(); }) {}
   ~Deadline() {
     {
       std::lock_guard l(mu_);
@@ -51,8 +54,9 @@ class Deadline {
  private:
   void Watch() {
     std::unique_lock l(mu_);
-    if (!cv_.wait_for(l, kCallTimeout, [this] { return done_; })) g_cancellable_cancel(cancellable_);
+    if (!cv_.wait_for(l, limit_, [this] { return done_; })) g_cancellable_cancel(cancellable_);
   }
+  std::chrono::seconds limit_;
   GCancellable* cancellable_;
   std::mutex mu_;
   std::condition_variable cv_;
@@ -70,7 +74,7 @@ class LibsecretStore final : public SecretStore {
   bool Available() override {
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!bus || !*bus) return false;
-    Deadline deadline;
+    Deadline deadline(kProbeTimeout);
     GError* error = nullptr;
     SecretService* service = secret_service_get_sync(SECRET_SERVICE_OPEN_SESSION, deadline.get(), &error);
     if (service) g_object_unref(service);

@@ -25,9 +25,10 @@ struct SecretKey {
   std::string label;  // shown by keyring managers; never the password
 };
 
-// Every call may block for a D-Bus round trip, bounded by a short timeout
-// (a few seconds); each returns false on any failure. Interface thread or a
-// worker, one at a time.
+// Every call may block for a D-Bus round trip: Available() for at most 3 s;
+// the others, which may wait for the user to unlock the keyring, for at most
+// 30 s. Each returns false on any failure. Interface thread or a worker, one
+// at a time.
 class SecretStore {
  public:
   virtual ~SecretStore() = default;
