@@ -170,6 +170,25 @@ TEST_F(KeyringWorkspaceTest, WindowCloseStoresInTheKeyringAndStartFetches) {
   ws.FormClose({"Form1", false, {0, 0, 800, 600}});
   std::string kept;
   EXPECT_FALSE(store::DesktopKeyring().Lookup({"hosting", DataDir(), 0, ""}, kept));
+  EXPECT_EQ(ui.status, "");
+}
+
+TEST_F(KeyringWorkspaceTest, MissingSecretIsNamedOnTheStatusLine) {
+  if (!store::DesktopKeyring().Available()) GTEST_SKIP() << "no Secret Service on the session bus";
+  {
+    Workspace ws(ui, env);
+    ASSERT_TRUE(ws.FormCreate());
+    ASSERT_EQ(logs::AddHosting(ws.data, logs::NewHostingProfile("lost-one")), 0);
+    ws.data.hostingProfiles[0].password = kPassword;
+    ws.FormClose({"Form1", false, {0, 0, 800, 600}});
+  }
+  ASSERT_TRUE(store::DesktopKeyring().Remove({"hosting", DataDir(), 0, ""}));
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  EXPECT_EQ(ws.data.hostingProfiles[0].password, "");
+  EXPECT_NE(ui.status.find("lost-one"), std::string::npos) << ui.status;
+  ws.FormClose({"Form1", false, {0, 0, 800, 600}});
+  EXPECT_NE(testing::ReadAll(DataDir() + "Data.dat").find(store::kKeyringMarker), std::string::npos);
 }
 
 // Takes the session bus away from this process while the test runs.
