@@ -78,7 +78,7 @@ TEST_F(PasswordsCli, KeyringCliKeepsThePasswordOutOfTheDataFile) {
   EXPECT_EQ(bytes.find(store::Scramble(kPassword)), std::string::npos);
   EXPECT_NE(bytes.find(store::kKeyringMarker), std::string::npos);
   std::string kept;
-  ASSERT_TRUE(store::DesktopKeyring().Lookup({"hosting", dir.file("Data/"), 0, ""}, kept));
+  ASSERT_TRUE(store::DesktopKeyring().Lookup(core::HostingSecretKey(dir.file("Data/"), 0), kept));
   EXPECT_EQ(kept, kPassword);
 }
 

@@ -1,5 +1,7 @@
 #include "core/passwords.h"
 
+#include <filesystem>
+
 #include "util/cp1251.h"
 
 namespace vondrel::core {
@@ -7,13 +9,17 @@ namespace {
 
 constexpr char kHosting[] = "hosting";
 
-store::SecretKey HostingKey(const std::string& folder, size_t index, const std::string& name) {
-  return {kHosting, folder, static_cast<int32_t>(index), "Vondrel hosting " + util::Cp1251ToUtf8(name)};
-}
-
 bool IsMarker(const std::string& s) { return s == store::kKeyringMarker; }
 
 }  // namespace
+
+store::SecretKey HostingSecretKey(const std::string& dataFolder, size_t index, const std::string& name) {
+  std::error_code ec;
+  std::string folder = std::filesystem::weakly_canonical(dataFolder, ec).string();
+  if (ec || folder.empty()) folder = std::filesystem::path(dataFolder).lexically_normal().string();
+  if (folder.back() != '/') folder += '/';
+  return {kHosting, folder, static_cast<int32_t>(index), "Vondrel hosting " + util::Cp1251ToUtf8(name)};
+}
 
 std::vector<std::string> PasswordKeeper::Fetch(store::ProgramData& data, const std::string& dataFolder) {
   std::vector<std::string> missing;
@@ -27,7 +33,7 @@ std::vector<std::string> PasswordKeeper::Fetch(store::ProgramData& data, const s
     store::TDownloads& p = data.hostingProfiles[i];
     if (!IsMarker(p.password)) continue;
     const auto slot = static_cast<int32_t>(i);
-    if (keyring && secrets_.Lookup(HostingKey(dataFolder, i, p.name), p.password)) {
+    if (keyring && secrets_.Lookup(HostingSecretKey(dataFolder, i, p.name), p.password)) {
       known_[slot] = {p.name, p.password};
       continue;
     }
@@ -54,7 +60,7 @@ PasswordsScope::PasswordsScope(PasswordKeeper& keeper, store::ProgramData& data,
   for (size_t i = 0; i < profiles.size(); ++i) {
     store::TDownloads& p = profiles[i];
     const auto slot = static_cast<int32_t>(i);
-    const store::SecretKey key = HostingKey(dataFolder, i, p.name);
+    const store::SecretKey key = HostingSecretKey(dataFolder, i, p.name);
     const bool keep = p.inUse && !p.password.empty();
     if (!keep) {
       // A password never found stays a marker until the keyring can settle it.

@@ -53,6 +53,11 @@ class PasswordsScope {
   PasswordPlace place_ = PasswordPlace::None;
 };
 
+// The keyring item of hosting slot `index` of the data folder (its real path,
+// so the window and the command line find the same item whatever way they
+// reach the folder); `name` only labels it.
+store::SecretKey HostingSecretKey(const std::string& dataFolder, size_t index, const std::string& name = "");
+
 // The note for the command line when the passwords stay in the Data file.
 std::string PasswordsInDataFileNote(const std::string& dataFilePath);
 

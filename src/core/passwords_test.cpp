@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -43,7 +44,7 @@ std::unique_ptr<HeadlessData> Open(const testing::TempDir& dir, util::Ui& ui) {
   return h;
 }
 
-store::SecretKey Key(const HeadlessData& h, int index) { return {"hosting", h.dataFolder(), index, ""}; }
+store::SecretKey Key(const HeadlessData& h, int index) { return HostingSecretKey(h.dataFolder(), index); }
 
 std::string DataBytes(const HeadlessData& h) { return testing::ReadAll(h.dataFolder() + "Data.dat"); }
 
@@ -81,6 +82,14 @@ TEST_F(KeyringTest, SaveKeepsOnlyTheMarkerAndReloadGivesThePasswordBack) {
   auto h = Open(dir, ui);
   ASSERT_EQ(h->data.hostingProfiles.size(), 1u);
   EXPECT_EQ(h->data.hostingProfiles[0].password, kPassword);
+  h.reset();
+  // The same folder reached through a link finds the same item.
+  std::filesystem::create_directory_symlink(dir.file("Data"), dir.file("Link"));
+  HeadlessOptions viaLink = Options(dir);
+  viaLink.dataFolder = dir.file("Link");
+  HeadlessData linked(ui);
+  ASSERT_EQ(linked.Open(viaLink), "");
+  EXPECT_EQ(linked.data.hostingProfiles[0].password, kPassword);
 }
 
 TEST_F(KeyringTest, OlderScrambledPasswordMovesIntoTheKeyringOnTheNextSave) {
@@ -169,7 +178,7 @@ TEST_F(KeyringWorkspaceTest, WindowCloseStoresInTheKeyringAndStartFetches) {
   ws.data.hostingProfiles[0].inUse = 0;
   ws.FormClose({"Form1", false, {0, 0, 800, 600}});
   std::string kept;
-  EXPECT_FALSE(store::DesktopKeyring().Lookup({"hosting", DataDir(), 0, ""}, kept));
+  EXPECT_FALSE(store::DesktopKeyring().Lookup(HostingSecretKey(DataDir(), 0), kept));
   EXPECT_EQ(ui.status, "");
 }
 
@@ -182,7 +191,7 @@ TEST_F(KeyringWorkspaceTest, MissingSecretIsNamedOnTheStatusLine) {
     ws.data.hostingProfiles[0].password = kPassword;
     ws.FormClose({"Form1", false, {0, 0, 800, 600}});
   }
-  ASSERT_TRUE(store::DesktopKeyring().Remove({"hosting", DataDir(), 0, ""}));
+  ASSERT_TRUE(store::DesktopKeyring().Remove(HostingSecretKey(DataDir(), 0)));
   Workspace ws(ui, env);
   ASSERT_TRUE(ws.FormCreate());
   EXPECT_EQ(ws.data.hostingProfiles[0].password, "");
