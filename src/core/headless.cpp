@@ -1,5 +1,6 @@
 #include "core/headless.h"
 
+#include <cstdio>
 #include <filesystem>
 
 #include "core/file_ops.h"
@@ -63,15 +64,29 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   }
   util::sizeUnit = data.settings[store::kSetSizeUnit].value;
   if (util::sizeUnit != 1 && util::sizeUnit != 1024 && util::sizeUnit != 1048576) util::sizeUnit = 1;
+  FetchPasswords();
   return "";
 }
 
 bool HeadlessData::Save() {
   if (!write_ || !store_) return false;
   StoredPathsScope stored(data, dataFolder_);
+  PasswordsScope passwords(passwords_, data, dataFolder_);
   if (!store_->SaveFileData2(store::kKindData)) return false;
   dataFileExisted_ = true;
+  static bool toldDataFile = false;
+  if (passwords.place() == PasswordPlace::DataFile && !toldDataFile) {
+    toldDataFile = true;
+    std::fprintf(stderr, "vondrel-cli: %s\n",
+                 PasswordsInDataFileNote(store_->DatPath(store::kKindData)).c_str());
+  }
   return true;
+}
+
+void HeadlessData::FetchPasswords() {
+  for (const std::string& name : passwords_.Fetch(data, dataFolder_))
+    std::fprintf(stderr, "vondrel-cli: the password of hosting \"%s\" is not in the keyring; enter it again\n",
+                 util::Cp1251ToUtf8(name).c_str());
 }
 
 std::string HeadlessData::LogFolder() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/folders.h"
+#include "core/passwords.h"
 #include "core/single_copy.h"
 #include "logs/classify/country.h"
 #include "logs/db/log_process.h"
@@ -40,6 +41,8 @@ class HeadlessData {
   // what follows the damage.
   std::string Open(const HeadlessOptions& options);
   // Writes Data.dat; false on failure (the ui was told). Needs Open with write.
+  // Passwords go to the keyring where one runs; where none does, the first
+  // such save of the process says on stderr that the Data file keeps them.
   bool Save();
 
   // The data folder and the log folder (the stored one, else the data
@@ -59,6 +62,9 @@ class HeadlessData {
   store::ProgramData data;
 
  private:
+  // After loading: passwords back from the keyring; missing ones named on stderr.
+  void FetchPasswords();
+
   util::Ui& ui_;
   ProgramEnvironment env_;
   std::string dataFolder_;
@@ -67,6 +73,7 @@ class HeadlessData {
   bool toldNoCountries_ = false;
   bool dataFileDamaged_ = false;
   SingleCopyLock lock_;
+  PasswordKeeper passwords_;
   std::unique_ptr<store::WholeFileStore> store_;
 };
 

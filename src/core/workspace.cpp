@@ -125,6 +125,7 @@ bool Workspace::FormCreate() {
   folders[dataFolder] = dataFolderPath;
   ResolveStoredPaths(data, dataFolderPath);
   if (startAborted) return false;
+  FetchPasswords();
   if (dataLoaded && hooks.applyMainPlacement) hooks.applyMainPlacement();
   if (!dataLoaded) {
     // A first start: the value lists' start contents.
@@ -196,6 +197,16 @@ void Workspace::KeepDamagedFiles() {
                    lines);
 }
 
+void Workspace::FetchPasswords() {
+  const std::vector<std::string> missing = passwords_.Fetch(data, folders[dataFolder]);
+  if (missing.empty()) return;
+  std::string names;
+  for (const std::string& name : missing) names += (names.empty() ? "" : ", ") + name;
+  ui_.SetStatus(util::chooseText(RU("Пароль не найден в связке ключей, введите его снова: "),
+                                 "Password not found in the keyring, enter it again: ") +
+                names);
+}
+
 void Workspace::SaveWhole(int kind) {
   if (store_) store_->SaveFileData2(kind);
 }
@@ -263,6 +274,7 @@ void Workspace::FormClose(const FormState& mainWindow) {
   }
   {
     StoredPathsScope stored(data, folders[dataFolder]);
+    PasswordsScope passwords(passwords_, data, folders[dataFolder]);
     SaveWhole(store::kKindData);
   }
   moneyChanged = refererChanged = noteChanged = false;

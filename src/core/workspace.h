@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/folders.h"
+#include "core/passwords.h"
 #include "core/placement.h"
 #include "core/search.h"
 #include "money/money_book.h"
@@ -145,9 +146,13 @@ class Workspace {
   // Start-up: the files that loaded only partly are set aside and rewritten
   // with what was read; one message names where the originals went.
   void KeepDamagedFiles();
+  // After the Data file loaded: passwords kept in the keyring come back; a
+  // missing one is named on the status line.
+  void FetchPasswords();
 
   util::Ui& ui_;
   ProgramEnvironment env_;
+  PasswordKeeper passwords_;
   std::unique_ptr<store::WholeFileStore> store_;  // made once dataFolder is known
   bool dataFileUnreadable_ = false;  // a Data file existed but did not load
   std::mutex messageMu_;

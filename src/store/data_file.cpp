@@ -3,6 +3,7 @@
 #include "store/codec.h"
 #include "store/record_codec.h"
 #include "store/scramble.h"
+#include "store/secret_store.h"
 #include "util/cp1251.h"
 
 namespace vondrel::store {
@@ -10,6 +11,15 @@ namespace {
 
 void WriteScrambled(const std::string& plain, Writer& w) { w.Text(Scramble(plain)); }
 void ReadScrambled(Reader& r, std::string& plain) { plain = Unscramble(r.Text()); }
+// A password field holds its scrambled form, or the keyring marker as it is.
+void WritePassword(const std::string& plain, Writer& w) {
+  if (plain == kKeyringMarker) w.Text(plain);
+  else WriteScrambled(plain, w);
+}
+void ReadPassword(Reader& r, std::string& plain) {
+  std::string stored = r.Text();
+  plain = stored == kKeyringMarker ? std::move(stored) : Unscramble(stored);
+}
 
 void WriteNumber(const TNumber& n, Writer& w) {
   w.Byte(n.fromServer);
@@ -114,7 +124,7 @@ void ReadSections(Reader& r, ProgramData& d, const DataLoadHooks& hooks) {
     ReadScrambled(r, h.name);
     ReadScrambled(r, h.host);
     ReadScrambled(r, h.user);
-    ReadScrambled(r, h.password);
+    ReadPassword(r, h.password);
     h.viaFtp = r.Byte();
     h.viaUrl = r.Byte();
     h.profileFlag = r.Byte();
@@ -128,7 +138,7 @@ void ReadSections(Reader& r, ProgramData& d, const DataLoadHooks& hooks) {
     m.inUse = r.Byte();
     for (std::string* s : {&m.name, &m.pop, &m.smtp, &m.user, &m.password, &m.header,
                            &m.signature, &m.email})
-      ReadScrambled(r, *s);
+      s == &m.password ? ReadPassword(r, *s) : ReadScrambled(r, *s);
     m.identity = r.Int32();
     m.receive = r.Byte();
     m.headersOnly = r.Byte();
@@ -225,7 +235,7 @@ void EncodeProgramData(const ProgramData& d, Writer& w) {
     WriteScrambled(h.name, w);
     WriteScrambled(h.host, w);
     WriteScrambled(h.user, w);
-    WriteScrambled(h.password, w);
+    WritePassword(h.password, w);
     w.Byte(h.viaFtp);
     w.Byte(h.viaUrl);
     w.Byte(h.profileFlag);
@@ -240,7 +250,7 @@ void EncodeProgramData(const ProgramData& d, Writer& w) {
     w.Byte(m.inUse);
     for (const std::string* s : {&m.name, &m.pop, &m.smtp, &m.user, &m.password, &m.header,
                                  &m.signature, &m.email})
-      WriteScrambled(*s, w);
+      s == &m.password ? WritePassword(*s, w) : WriteScrambled(*s, w);
     w.Int32(m.identity);
     w.Byte(m.receive);
     w.Byte(m.headersOnly);
