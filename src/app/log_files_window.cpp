@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
@@ -23,6 +24,8 @@
 #include "logs/sites/site_edit.h"
 #include "logs/sites/site_ops.h"
 #include "util/big_time.h"
+#include "util/cp1251.h"
+#include "util/lang.h"
 
 namespace vondrel::app {
 namespace {
@@ -145,6 +148,7 @@ void TLogU::WireList() {
   });
   // A press on a mark toggles it; with the button held the marks passed take that state.
   rows_.hooks.clickKind[7] = [this](views::ViewEngine& e, const views::CellPress& p) {
+    if (Refused(view_.list, !p.dragging)) return true;
     if (view_.PressMark(p.cell->recordLink, p.dragging)) {
       e.CreateDataS();
       e.Repaint();
@@ -157,13 +161,23 @@ void TLogU::WireList() {
     return c;
   };
   rows_.hooks.deletes.deleteRecord = [this](int, int32_t record, bool permanent) {
-    view_.DeleteEntry(record, permanent);
+    if (!Refused(view_.list, false)) view_.DeleteEntry(record, permanent);
   };
   rows_.hooks.deletes.rebuildLists = [this](int) { view_.AfterDelete(); };
 }
 
+bool TLogU::Refused(int list, bool tell) {
+  if (!seams_.listBusy || !seams_.listBusy(list)) return false;
+  if (tell) ws_.ui().MessageBoxOK(util::chooseText(RU("Идет загрузка..."), "Loading..."));
+  return true;
+}
+
 bool TLogU::eventFilter(QObject* watched, QEvent* event) {
   // The columns follow the surface's width before the engine rebuilds the page.
+  // Delete is refused before its question while a job will hand the list back.
+  if (watched == surface_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete && Refused(view_.list))
+    return true;
   if (watched == surface_ && event->type() == QEvent::Resize) {
     engine_.SetDialogWidth(views::kModeLogFiles, static_cast<QResizeEvent*>(event)->size().width());
     engine_.ResizeHeadX(views::kModeLogFiles, 0);
@@ -200,7 +214,7 @@ void TLogU::Refresh() {
 
 void TLogU::AddFiles() {
   store::TAccounts* s = SiteOf(ws_, site_);
-  if (!s) return;
+  if (!s || Refused(logs::kLogsList)) return;
   const QStringList files =
       chooseFiles ? chooseFiles()
                   : QFileDialog::getOpenFileNames(this, "Add Log Files", QString(),
@@ -214,7 +228,7 @@ void TLogU::AddFiles() {
 }
 
 void TLogU::LockAll(bool locked) {
-  if (!SiteOf(ws_, site_)) return;
+  if (!SiteOf(ws_, site_) || Refused(logs::kBasesList)) return;
   if (!ws_.ui().MessageBoxYN(locked ? logs::LockAllQuestion() : logs::UnlockAllQuestion())) return;
   view_.SetAllBases(locked);
   Refresh();

@@ -34,6 +34,9 @@ struct LogFilesSeams {
   // "Перечитать Лог базы" (N56Click) and processing (N27Click).
   std::function<void()> readLogData;
   std::function<void()> processLogs;
+  // True while a running job will hand list `list` (logs::LogFilesList) back:
+  // the window refuses to edit it meanwhile.
+  std::function<bool(int list)> listBusy;
 };
 
 class TLogU : public QDialog {
@@ -68,6 +71,8 @@ class TLogU : public QDialog {
 
  private:
   void WireList();
+  // True, after the busy message, while a job will hand list `list` back.
+  bool Refused(int list, bool tell = true);
   void SyncScrollBar();
   std::string SiteFolder() const;
 

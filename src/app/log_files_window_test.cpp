@@ -68,6 +68,38 @@ TEST_F(LogFilesWindowTest, AddingTheSameFileTwiceAddsItOnceAndAPressToggles) {
   EXPECT_FALSE(window.findChild<QCheckBox*>("ProcessLogs")->isChecked());  // cleared afterwards
 }
 
+// While a job will hand a list back, edits of that list are refused with the
+// busy message and leave the catalogue alone; the other lists stay editable.
+TEST_F(LogFilesWindowTest, ListsAJobWillHandBackAreNotEdited) {
+  ws.data.sites[0].logBases.resize(1);
+  ws.data.sites[0].logBases[0].path = "2015-10.dat";
+  int busyList = logs::kLogsList;
+  seams.listBusy = [&busyList](int list) { return list == busyList; };
+  TLogU window(ws, 0, seams);
+  window.chooseFiles = [this] { return QStringList{QString::fromStdString(dir.file("access.log"))}; };
+  window.show();
+  QApplication::processEvents();
+  window.AddFiles();
+  EXPECT_TRUE(ws.data.sites[0].logFiles.empty());
+  ui.Answer(util::Answer::Yes);
+  window.LockAll(true);  // the month list is free
+  EXPECT_EQ(ws.data.sites[0].logBases[0].active, 1);
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0], "OK: Loading...");
+
+  busyList = logs::kBasesList;
+  window.LockAll(false);
+  EXPECT_EQ(ws.data.sites[0].logBases[0].active, 1);
+  window.AddFiles();
+  EXPECT_EQ(ws.data.sites[0].logFiles.size(), 1u);
+  window.ShowList(logs::kBasesList);
+  ui.shown.clear();
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(window.surface(), &del);
+  EXPECT_EQ(ui.shown, std::vector<std::string>{"OK: Loading..."});  // no delete question
+  EXPECT_EQ(ws.data.sites[0].logBases.size(), 1u);
+}
+
 TEST_F(LogFilesWindowTest, DeleteKeyDropsTheLinkToTheMarkedFile) {
   testing::WriteAll(dir.file("other.log"), "line\n");
   TLogU window(ws, 0, seams);

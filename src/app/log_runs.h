@@ -4,6 +4,13 @@
 // its own, at most one of each at a time.
 // The jobs are the plain functions of logs/; this only owns the threads,
 // the busy flags and the log database the views read. Interface thread only.
+// Each job works on its own copy of the site and of the settings it reads;
+// its results (the catalogues it changed) are handed back to the table on the
+// interface thread once it has ended, and dropped with a status note when the
+// site was renamed or deleted meanwhile. What a job writes:
+//   processing: the log-file catalogue;
+//   re-read:    the month-file catalogue (and a stale log-view position);
+//   download:   the log-file catalogue and the remote list.
 #pragma once
 #include <QObject>
 
@@ -11,6 +18,7 @@
 #include <functional>
 #include <thread>
 
+#include "core/site_copy.h"
 #include "core/workspace.h"
 #include "logs/classify/country.h"
 #include "logs/db/log_data.h"
@@ -24,7 +32,8 @@ class LogRuns : public QObject {
   explicit LogRuns(core::Workspace& ws, QObject* parent = nullptr);
   ~LogRuns() override;  // cancels and joins a running job
 
-  // Cancels a running job and waits for it; nothing starts afterwards (close).
+  // Cancels a running job, waits for it and hands back what it finished;
+  // nothing starts afterwards and no window hook runs (close).
   void Stop();
   // Loads the country table from the data folder (after start-up found it).
   void LoadCountries();
@@ -41,8 +50,12 @@ class LogRuns : public QObject {
   bool creating() const { return createBusy_; }
   bool reading() const { return startBusy_; }
   bool downloading() const { return loadBusy_; }
-  // The files found on the server; interface thread, not while downloading.
-  std::vector<store::TLogFile2>& remoteList() { return session_.remote; }
+  // The files found on the server, as the last download handed them back;
+  // the log-file window draws and marks this list, a download works on its own.
+  std::vector<store::TLogFile2>& remoteList() { return remote_; }
+  // True while a running job will hand back log-file list `list`
+  // (logs::LogFilesList): edits of that list would be overwritten.
+  bool Writes(int list) const;
   // True while the log data must not be read by the views.
   bool loading() const { return startBusy_; }
   const logs::LogDatabase& database() const { return db_; }
@@ -63,10 +76,20 @@ class LogRuns : public QObject {
   std::function<void()> beforeFree;
   // The views show "Loading..." in place of the log data while this is on.
   std::function<void(bool reading)> readingChanged;
+  // A job handed catalogues or the remote list back: whatever draws them redraws.
+  std::function<void()> catalogueChanged;
 
  private:
   void Join(std::thread& t);
   std::string LogFolder() const;
+  // The ends of the jobs: join the worker and hand its results back. They
+  // run from the worker's queued call or from Stop, whichever comes first.
+  void CreateDone();
+  void StartDone();
+  void LoadDone();
+  // Applies `take` to the table's record of the job's site; false, with a
+  // status note, when that site was renamed or deleted meanwhile.
+  bool HandBack(const core::SiteCopy& job, const std::function<void(store::TAccounts& to)>& take);
 
   core::Workspace& ws_;
   logs::LogDatabase db_;
@@ -79,7 +102,15 @@ class LogRuns : public QObject {
   std::thread createThread_;
   std::thread startThread_;
   std::thread loadThread_;
-  net::DownloadSession session_;  // the worker's while loadBusy_
+  // Each worker's site copy: the worker's while its thread runs, read here
+  // only after joining it.
+  core::SiteCopy createJob_;
+  core::SiteCopy startJob_;
+  core::SiteCopy loadJob_;
+  int32_t startViewPosition_ = 0;  // the re-read site's view position before the run
+  net::LoadLogResult loadResult_;  // the download worker's, read after joining
+  net::DownloadSession session_;   // the worker's while loadBusy_
+  std::vector<store::TLogFile2> remote_;  // interface thread
 };
 
 }  // namespace vondrel::app

@@ -519,7 +519,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     timer1_.stop();
     HideHint();
     logView_->Stop();
-    logRuns_.Stop();  // a worker may still be writing the site's catalogue
+    logRuns_.Stop();  // a running job hands its catalogues back before the save
     if (money_) money_->close();  // its placement and column widths first
     engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());

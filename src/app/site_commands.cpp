@@ -59,6 +59,9 @@ SiteCommands::SiteCommands(TForm1& form) : QObject(&form), form_(form) {
   logFiles.remoteList = &runs.remoteList();
   logFiles.startDownload = [this](bool downloadOnly) { form_.logRuns().N23Click(downloadOnly); };
   logFiles.ftpDisconnect = [this] { form_.logRuns().FTPDisconnect(); };
+  logFiles.listBusy = [this](int list) { return form_.logRuns().Writes(list); };
+  // A job handed its catalogues back: the window draws the table again.
+  runs.catalogueChanged = [this] { RefreshLogWindow(); };
   runs.openHostingSettings = [this] { Settings1Click(0); };
   runs.remoteListTaken = [this] {
     TLogU* window = logWindow();
