@@ -74,7 +74,7 @@ void LogRuns::N27Click() {
   logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
   createThread_ = std::thread([this, options] {
     logs::ProcessResult r = logs::ProcessLogs(createJob_.site, options, cancel_, ws_.ui());
-    if (!r.unpackErrors.empty()) ws_.SetDeferredMessage(r.unpackErrors);
+    if (std::string problems = logs::RunProblems(r); !problems.empty()) ws_.SetDeferredMessage(problems);
     QMetaObject::invokeMethod(this, [this] { CreateDone(); }, Qt::QueuedConnection);
   });
 }

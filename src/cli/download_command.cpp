@@ -57,7 +57,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   if (d.load.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
   // The catalogue holds what arrived, whatever failed afterwards.
   if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
-  if (!d.run.process.unpackErrors.empty()) ui.MessageBoxOK(d.run.process.unpackErrors);
+  if (const std::string problems = logs::RunProblems(d.run.process); !problems.empty()) ui.MessageBoxOK(problems);
 
   std::printf("downloaded: %d files (%d failed), %d deleted on the server%s\n", d.load.downloaded, d.load.failed,
               d.load.deleted, d.load.linkDownloaded ? ", the link's log" : "");
@@ -70,6 +70,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   if (!d.load.ftp.ok()) code = Fail(Problem("FTP server", d.load.ftp));
   if (!d.load.link.ok()) code = Fail(Problem("log link", d.load.link));
   if (d.run.process.writeFailed) code = Fail("a month file could not be written");
+  if (!d.run.process.unreadableLogs.empty() || !d.run.process.monthTooLarge.empty()) code = kFailed;
   return code;
 }
 

@@ -114,6 +114,8 @@ TEST(LogIntegrity, CancelledRunAndVanishedLogsKeepTheOpenMonth) {
     std::sort(r.unreadableLogs.begin(), r.unreadableLogs.end());
     EXPECT_EQ(r.unreadableLogs, (std::vector<std::string>{dir.file("a.log"), dir.file("b.log")}));
     EXPECT_NE(r.status.find("log files not read: 2"), std::string::npos) << r.status;
+    EXPECT_EQ(RunProblems(r), "Log file missing or unreadable: " + dir.file("a.log") +
+                                  "\rLog file missing or unreadable: " + dir.file("b.log") + "\r");
     EXPECT_TRUE(before == ReadAll(s.MonthPath(2024, 3)));
   }
 }

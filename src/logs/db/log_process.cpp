@@ -532,6 +532,17 @@ ProcessResult Run::Go() {
 
 }  // namespace
 
+std::string RunProblems(const ProcessResult& result) {
+  std::string out = result.unpackErrors;
+  for (const std::string& path : result.unreadableLogs)
+    out += chooseText(RU("Лог файл не найден или не читается: "), "Log file missing or unreadable: ") + path + "\r";
+  if (!result.monthTooLarge.empty())
+    out += chooseText(RU("Обработка остановлена: месячный файл превысил бы 4 ГБ: "),
+                      "Processing stopped: the month file would pass 4 GB: ") +
+           result.monthTooLarge + "\r";
+  return out;
+}
+
 std::string SiteFolder(const store::TAccounts& site, const LogOptions& options) {
   return options.logFolder + site.name + "/";
 }

@@ -73,6 +73,11 @@ struct ProcessResult {
   std::string status;         // the status line the run ended with
 };
 
+// What the user must be told after a run, one problem a line ("\r"
+// separated, interface language): the unpack messages, each log file that
+// was missing or unreadable, a month too large for the format. "" when none.
+std::string RunProblems(const ProcessResult& result);
+
 // The site's folder under the log folder, with its trailing "/".
 std::string SiteFolder(const store::TAccounts& site, const LogOptions& options);
 
