@@ -1,5 +1,7 @@
 #include "net/remote_select.h"
 
+#include <unordered_map>
+
 #include "logs/db/log_catalogue.h"
 #include "logs/parse/unpack.h"
 #include "util/dates.h"
@@ -42,7 +44,7 @@ bool SameLog(std::string_view stem, const store::TLogFile2& e) {
 }  // namespace
 
 bool SafeRemoteName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > kMaxRemoteNameBytes || name == "." || name == "..") return false;
   for (char c : name)
     if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   const std::string_view unpacked = name.ends_with(".gz") ? name.substr(0, name.size() - 3) : name;
@@ -65,16 +67,30 @@ bool HeldLocally(const store::TAccounts& site, std::string_view name, int64_t si
 
 std::vector<store::TLogFile2> SelectRemoteFiles(const std::vector<RemoteFile>& listed, std::string_view prefix,
                                                 const store::TAccounts& site) {
+  // Every name a catalogue entry answers to (as SameLog) -> the entry's remoteSize.
+  std::unordered_multimap<std::string_view, int64_t> known;
+  known.reserve(site.logFiles.size() * 2);
+  for (const store::TLogFile2& e : site.logFiles) {
+    const std::string_view file = FileName(e.path);
+    const std::string_view keys[] = {file, LessExtension(file), logs::UnpackedSourceName(file)};
+    for (size_t k = 0; k < 3; ++k) {
+      bool again = false;
+      for (size_t j = 0; j < k; ++j) again = again || keys[j] == keys[k];
+      if (!again) known.emplace(keys[k], e.remoteSize);
+    }
+  }
   std::vector<store::TLogFile2> remote;
   for (const RemoteFile& f : listed) {
     if (!SafeRemoteName(f.name) || !std::string_view(f.name).starts_with(prefix)) continue;
-    const bool known = KnownLogFile(site, f.name);
-    const bool sameSize = known && HeldLocally(site, f.name, f.size);
+    const auto [first, last] = known.equal_range(LessExtension(f.name));
+    const bool isKnown = first != last;
+    bool sameSize = false;
+    for (auto it = first; it != last && !sameSize; ++it) sameSize = it->second == f.size;
     store::TLogFile2 entry;
     entry.path = f.name;
     entry.fileSize = entry.remoteSize = f.size;
     entry.date = f.date;
-    entry.active = !(known && (sameSize || ClosedMonth(site, f.date)));
+    entry.active = !(isKnown && (sameSize || ClosedMonth(site, f.date)));
     remote.push_back(std::move(entry));
   }
   logs::SortLogFile2(remote, false);

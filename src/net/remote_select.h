@@ -11,10 +11,15 @@
 
 namespace vondrel::net {
 
+// Longest listed name taken: the file system's NAME_MAX (255 bytes) less
+// what unpacking adds to a name (UnpackedName's "-xxxxxxxx.log", and ".gz"
+// for the external unpacker), so every file made from it fits.
+constexpr size_t kMaxRemoteNameBytes = 255 - 16;
+
 // A listed name that may become a file of the site folder: not empty, not
 // "." or "..", no "/" and no control characters (it also goes into FTP
-// commands), and neither it nor its name less ".gz" ends in ".dat" (the
-// month files live beside the logs).
+// commands), at most kMaxRemoteNameBytes long, and neither it nor its name
+// less ".gz" ends in ".dat" (the month files live beside the logs).
 bool SafeRemoteName(std::string_view name);
 
 // The catalogue holds a file of this name: the name less its extension is
@@ -29,7 +34,8 @@ bool HeldLocally(const store::TAccounts& site, std::string_view name, int64_t si
 // `prefix` (all when it is empty), as path = name, fileSize = remoteSize =
 // size, date. `active` (to download) is set unless the catalogue knows the
 // name and has it with the same remoteSize, or the file's month is a closed
-// month of the month catalogue. Newest first.
+// month of the month catalogue. Newest first. The catalogue is indexed once,
+// so a long listing against a long catalogue stays linear.
 std::vector<store::TLogFile2> SelectRemoteFiles(const std::vector<RemoteFile>& listed, std::string_view prefix,
                                                 const store::TAccounts& site);
 
