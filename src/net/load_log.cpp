@@ -113,7 +113,11 @@ void Run::Download(const std::string& dir) {
     done += e.remoteSize;
     if (!s.ok()) {
       ++r_.failed;
-      NoteFtp(s, e.path);
+      // A connection lost once the server had answered is a dropped transfer.
+      if (s.error == NetError::Unreachable && reached_)
+        NoteFtp({NetError::Transfer, s.text}, e.path);
+      else
+        NoteFtp(s, e.path);
       // The next transfers would meet the same refusal; a connection lost
       // after the server had answered is made again for the next file.
       if (s.error == NetError::Login || s.error == NetError::Cancelled ||

@@ -271,6 +271,8 @@ TEST(LoadLog, DroppedTransferKeepsTheOthersAndTheOldCopy) {
   EXPECT_EQ(ReadAll(f.Local("access-drop.log")), "earlier copy");
   EXPECT_EQ(ReadAll(f.Local("access-z.log")), LogText(9, 3, 5));
   EXPECT_EQ(f.Catalogued("access-drop.log"), nullptr);
+  EXPECT_EQ(r.ftp.error, NetError::Transfer);  // said as a dropped transfer, not an unreachable server
+  EXPECT_EQ(r.ftpName, "access-drop.log");
 }
 
 TEST(LoadLog, TheLogFileWindowTakesTheListAndDownloadsItsChoice) {

@@ -5,7 +5,8 @@
       pyftpdlib serving ROOT to USER; a RETR of a name containing "drop"
       closes the connection instead of sending the file; one of a name
       containing "kill" kills (SIGKILL) the process whose id the file
-      ROOT/kill.pid holds (waiting for that file) and sends nothing.
+      ROOT/kill.pid holds (waiting for that file) and sends nothing; one of
+      a name containing "stall" sends nothing for 20 seconds, then closes.
   log_server.py http FILE USER PASSWORD
       any GET with the right basic login gets FILE; otherwise 401.
 
@@ -29,6 +30,10 @@ def ftp(root, user, password):
     class Handler(FTPHandler):
         def ftp_RETR(self, file):
             if "drop" in file:
+                self.close()
+                return
+            if "stall" in file:
+                time.sleep(20)
                 self.close()
                 return
             if "kill" in file:
