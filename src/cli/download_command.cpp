@@ -6,6 +6,7 @@
 #include "cli/command.h"
 #include "core/download_site.h"
 #include "net/download_problems.h"
+#include "net/shown_name.h"
 #include "util/cp1251.h"
 #include "util/format.h"
 
@@ -43,7 +44,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   const core::SiteDownload d = core::DownloadSite(h, index, 0, cancelled, ui);
   std::signal(SIGINT, SIG_DFL);
   if (d.noProfile) return Fail("the site has no hosting profile; attach one with \"site set SITE --hosting NAME\"");
-  if (d.load.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
+  if (d.load.folderError) return Fail("cannot create the site's folder under " + net::ShownName(h.LogFolder()));
   // The catalogue holds what arrived, whatever failed afterwards.
   if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
   if (const std::string problems = logs::RunProblems(d.run.process); !problems.empty()) ui.MessageBoxOK(problems);
