@@ -142,11 +142,12 @@ void Run::Download(const std::string& dir) {
 }
 
 void Run::DeleteOld(const std::string& dir) {
+  const CatalogueNames held(site_);
   for (const store::TLogFile2& e : session_.remote) {
     if (cancel_) return;
     // Only what the catalogue holds at this size: a file that never
     // arrived here is not lost by deleting it there.
-    if (!OldRemoteFile(e.date, today_, options_.deleteMonths) || !HeldLocally(site_, e.path, e.remoteSize)) continue;
+    if (!OldRemoteFile(e.date, today_, options_.deleteMonths) || !held.Held(e.path, e.remoteSize)) continue;
     ui_.SetStatus(chooseText(RU("Удаление: "), "Deleting: ") + ShownName(e.path) + chooseText(RU(", Дата: "), ", Date: ") +
                   util::FormatDateTime("dd.mm.yyyy", e.date));
     if (session_.ftp.Delete(dir, e.path).ok()) ++r_.deleted;

@@ -63,7 +63,8 @@ TEST(RemoteSelect, LongListingAgainstALongCatalogue) {
   // One record each: the record and its name, nothing else per file.
   const size_t perFile = (remote.capacity() * sizeof(store::TLogFile2) + nameBytes) / remote.size();
   EXPECT_LE(perFile, sizeof(store::TLogFile2) + 32) << perFile;
-  std::printf("remote list of %d files: %zu bytes each (record %zu)\n", kFiles, perFile, sizeof(store::TLogFile2));
+  std::printf("listing %zu bytes, parsed %zu bytes of records; remote list of %d files: %zu bytes each (record %zu)\n",
+              listing.size(), listed.capacity() * sizeof(RemoteFile), kFiles, perFile, sizeof(store::TLogFile2));
 }
 
 TEST(RemoteSelect, SelectionAgainstTheCatalogues) {
