@@ -78,7 +78,11 @@ void Run::List(const std::string& dir, const std::string& prefix) {
     return;
   }
   reached_ = true;
-  session_.remote = SelectRemoteFiles(ParseFtpList(listing, today_), prefix, site_);
+  // The listing text is let go before the remote list is made, so a long
+  // listing is never held as text and as two record lists at once.
+  std::vector<RemoteFile> listed = ParseFtpList(listing, today_);
+  std::string().swap(listing);
+  session_.remote = SelectRemoteFiles(listed, prefix, site_);
   r_.listed = static_cast<int>(session_.remote.size());
   if (!session_.remote.empty()) ui_.SetStatus(chooseText(RU("Найдены лог файлы на FTP"), "Log files found"));
 }
