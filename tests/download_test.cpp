@@ -1,6 +1,12 @@
 // "Download log files" without a window, and the commands of vondrel-cli
 // that set it up and run it, against an FTP server on 127.0.0.1.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 
@@ -148,6 +154,72 @@ TEST(Download, CommandLine) {
   }
   unsetenv("XDG_RUNTIME_DIR");
   unsetenv("XDG_CONFIG_HOME");
+}
+
+// The command-line tool killed (SIGKILL) while it asks for the third of four
+// files: the saved Data file already holds the two that arrived.
+TEST(Download, KilledCommandLineKeepsWhatArrived) {
+  const std::string cli = testing::BesideTests("vondrel-cli");
+  if (cli.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+  TempDir server;
+  std::filesystem::create_directories(server.file("ftp/logs"));
+  const char* names[] = {"access-1.log.gz", "access-2-kill.log.gz", "access-3.log.gz", "access-4.log.gz"};
+  for (int day = 1; day <= 4; ++day)
+    testing::WriteDated(server.file(std::string("ftp/logs/") + names[day - 1]), testing::GzipBytes(Log()), 2024, 3,
+                        day);
+  PeerProcess peer("log_server.py", {"ftp", server.file("ftp"), kUser, kPassword});
+  ASSERT_GT(peer.port(), 0);
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  const std::string data = dir.file("Data");
+  const std::string host = "127.0.0.1:" + std::to_string(peer.port());
+  for (const auto& [args, input] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--data", data, "demo"}, ""},
+           {{"--data", data, "site", "add", "x.com"}, ""},
+           {{"--data", data, "hosting", "add", "h", "--host", host, "--user", kUser, "--dir", "logs", "--files",
+             "access", "--ftp"},
+            std::string(kPassword) + "\n"},
+           {{"--data", data, "site", "set", "x.com", "--hosting", "h"}, ""}}) {
+    const testing::ProgramRun run = testing::RunProgram(cli, args, input);
+    ASSERT_EQ(run.code, 0) << args[2] << "\n" << run.err;
+  }
+
+  std::vector<std::string> args = {cli, "--data", data, "download", "x.com"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t quiet;
+  posix_spawn_file_actions_init(&quiet);
+  posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, cli.c_str(), &quiet, nullptr, argv.data(), environ), 0);
+  posix_spawn_file_actions_destroy(&quiet);
+  WriteAll(server.file("ftp/kill.part"), std::to_string(pid));
+  std::filesystem::rename(server.file("ftp/kill.part"), server.file("ftp/kill.pid"));
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+
+  testing::ScriptedUi ui;
+  core::HeadlessData h(ui);
+  core::HeadlessOptions o;
+  o.dataFolder = data;
+  o.env.programFolder = dir.path();
+  ASSERT_EQ(h.Open(o), "");
+  const auto site = std::find_if(h.data.sites.begin(), h.data.sites.end(),
+                                 [](const store::TAccounts& s) { return s.name == "x.com"; });
+  ASSERT_NE(site, h.data.sites.end());
+  std::vector<std::string> held;
+  for (const store::TLogFile2& e : site->logFiles) held.push_back(e.path);
+  std::sort(held.begin(), held.end());
+  const std::string folder = h.LogFolder() + "x.com/";
+  EXPECT_EQ(held, (std::vector<std::string>{folder + logs::UnpackedName(folder + "access-3.log.gz"),
+                                            folder + logs::UnpackedName(folder + "access-4.log.gz")}));
+  for (const std::string& path : held) EXPECT_EQ(ReadAll(path), Log());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "logs/db/log_process.h"
 #include "logs/sites/log_files_view.h"
 #include "logs/sites/site_ops.h"
+#include "net/download_problems.h"
 #include "util/cp1251.h"
 #include "util/format.h"
 #include "util/lang.h"
@@ -161,6 +162,16 @@ void LogRuns::N23Click(bool downloadOnly) {
   session_.remote = remote_;
   net::LoadLogOptions options = net::LoadLogOptionsFromSettings(ws_.data, LogFolder());
   options.downloadOnly = downloadOnly;
+  // Each arrived file joins the table's catalogue at once, so a run that is
+  // stopped or a program that ends early keeps it. A call queued after the
+  // run was handed back (Stop) finds the thread joined and does nothing.
+  options.arrived = [this](const store::TLogFile2& entry) {
+    QMetaObject::invokeMethod(this, [this, entry] {
+      if (!loadThread_.joinable()) return;
+      HandBack(loadJob_, [&entry](store::TAccounts& to) { net::AddArrived(to.logFiles, entry); });
+      if (catalogueChanged) catalogueChanged();
+    }, Qt::QueuedConnection);
+  };
   options.remoteListShown = [this] {
     QMetaObject::invokeMethod(this, [this] {
       if (showRemoteList) showRemoteList(true);
@@ -188,6 +199,7 @@ void LogRuns::LoadDone() {
   if (!loadThread_.joinable()) return;
   loadThread_.join();
   HandBack(loadJob_, [this](store::TAccounts& to) { to.logFiles = std::move(loadJob_.site.logFiles); });
+  const std::string problems = net::JoinProblems(net::DownloadProblems(loadResult_, loadJob_.site.name));
   loadJob_ = {};
   // A list the log-file window took over is already here, maybe marked since.
   if (!loadResult_.stoppedAtList) remote_ = session_.remote;
@@ -196,6 +208,7 @@ void LogRuns::LoadDone() {
   if (showRemoteList) showRemoteList(!remote_.empty());
   if (enableLogActions) enableLogActions(true);
   if (catalogueChanged) catalogueChanged();
+  if (!problems.empty()) ws_.ui().MessageBoxError(problems);
   if (!loadResult_.stoppedAtList && !loadResult_.folderError) N27Click();
 }
 

@@ -7,7 +7,9 @@
 // Each job works on its own copy of the site and of the settings it reads;
 // its results (the catalogues it changed) are handed back to the table on the
 // interface thread once it has ended, and dropped with a status note when the
-// site was renamed or deleted meanwhile. What a job writes:
+// site was renamed or deleted meanwhile; a download also hands each file
+// back as it arrives. A download that went wrong ends in a message box that
+// says what and for which site. What a job writes:
 //   processing: the log-file catalogue;
 //   re-read:    the month-file catalogue (and a stale log-view position);
 //   download:   the log-file catalogue and the remote list.

@@ -213,5 +213,81 @@ TEST_F(LogRunsTest, DownloadHandsItsCatalogueBackWhileSitesAndSettingsChange) {
   EXPECT_GT(form->logRuns().database().totalVisitors, 0);
 }
 
+// Each file that arrived is in the table while the run still goes on, and a
+// run stopped while the third file stalls keeps the first two.
+TEST_F(LogRunsTest, DownloadHandsEachArrivedFileBackAndAStoppedRunKeepsThem) {
+  core::MakeFolders(logs_.file("ftp/logs/"), 0700);
+  const char* names[] = {"access-1.log.gz", "access-2-stall.log.gz", "access-3.log.gz", "access-4.log.gz"};
+  for (int day = 1; day <= 4; ++day)
+    testing::WriteDated(logs_.file(std::string("ftp/logs/") + names[day - 1]),
+                        testing::GzipBytes("1.2.3.4 - - [10/Mar/2024:10:00:00 +0000] \"GET / HTTP/1.1\" 200 1\n"),
+                        2024, 3, day);
+  testing::PeerProcess ftp("log_server.py", {"ftp", logs_.file("ftp"), "u", "pw"});
+  ASSERT_GT(ftp.port(), 0);
+  Open();
+  store::TDownloads p = logs::NewHostingProfile("host");
+  p.host = "127.0.0.1:" + std::to_string(ftp.port());
+  p.user = "u";
+  p.password = "pw";
+  p.files = "access";
+  p.viaFtp = 1;
+  ws().data.sites[0].hostingIndex = logs::AddHosting(ws().data, p);
+
+  form->findChild<QAction*>("N23")->trigger();
+  Wait([this] { return ws().data.sites[0].logFiles.size() >= 2 || !form->logRuns().downloading(); });
+  ASSERT_TRUE(form->logRuns().downloading());  // the third file stalls
+  EXPECT_EQ(ws().data.sites[0].logFiles.size(), 2u);
+  form->logRuns().Stop();
+  const std::vector<store::TLogFile2>& held = ws().data.sites[0].logFiles;
+  ASSERT_EQ(held.size(), 2u);
+  for (const store::TLogFile2& e : held)
+    EXPECT_TRUE(e.path.find("/example.com/access-3.log") != std::string::npos ||
+                e.path.find("/example.com/access-4.log") != std::string::npos)
+        << e.path;
+}
+
+// A run that went wrong ends in a message box that says what and for which
+// site: a dropped transfer and an unpack error, a refused login, an
+// unreachable server.
+TEST_F(LogRunsTest, DownloadFailuresAreSaidPerSite) {
+  core::MakeFolders(logs_.file("ftp/logs/"), 0700);
+  testing::WriteDated(logs_.file("ftp/logs/access-drop.log"), "dropped", 2024, 3, 2);
+  testing::WriteDated(logs_.file("ftp/logs/access-bad.log.gz"), "\x1f\x8b not gzip", 2024, 3, 1);
+  testing::PeerProcess ftp("log_server.py", {"ftp", logs_.file("ftp"), "u", "pw"});
+  ASSERT_GT(ftp.port(), 0);
+  Open();
+  store::TDownloads p = logs::NewHostingProfile("host");
+  p.host = "127.0.0.1:" + std::to_string(ftp.port());
+  p.user = "u";
+  p.password = "pw";
+  p.files = "access";
+  p.viaFtp = 1;
+  const int profile = logs::AddHosting(ws().data, p);
+  ws().data.sites[0].hostingIndex = profile;
+  ws().data.settings[store::kSetExternalUnpacker].on = 0;
+  const struct {
+    const char* password;
+    bool reachable;
+    std::vector<std::string> says;
+  } cases[] = {
+      {"pw", true,
+       {"Site example.com: the transfer of access-drop.log from the FTP server failed",
+        "Site example.com: Unpack Error: "}},
+      {"wrong", true, {"Site example.com: the FTP server refused the login (user name or password)"}},
+      {"pw", false, {"Site example.com: cannot reach the FTP server"}},
+  };
+  for (const auto& c : cases) {
+    store::TDownloads& h = ws().data.hostingProfiles[static_cast<size_t>(profile)];
+    h.password = c.password;
+    h.host = "127.0.0.1:" + std::to_string(c.reachable ? ftp.port() : vondrel::testing::UnusedPort());
+    answered.clear();
+    form->findChild<QAction*>("N23")->trigger();
+    Wait([this] { return !Busy(); });
+    std::string all;
+    for (const std::string& a : answered) all += a + "\n";
+    for (const std::string& line : c.says) EXPECT_NE(all.find(line), std::string::npos) << line << "\n" << all;
+  }
+}
+
 }  // namespace
 }  // namespace vondrel::app

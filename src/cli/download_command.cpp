@@ -5,6 +5,8 @@
 
 #include "cli/command.h"
 #include "core/download_site.h"
+#include "net/download_problems.h"
+#include "net/shown_name.h"
 #include "util/cp1251.h"
 #include "util/format.h"
 
@@ -19,23 +21,11 @@ constexpr char kUsage[] =
     "  profile's folder, and/or the log of the control-panel link; unpacks them\n"
     "  and processes the site's logs into month files. Ctrl+C cancels.\n"
     "  Exits with 1 when the server cannot be reached or refuses the login; what\n"
-    "  arrived before is still processed and kept.\n";
+    "  arrived before is still processed and kept. The Data file is saved after\n"
+    "  each file that arrived, so a run that is stopped keeps what it fetched.\n";
 
 std::atomic<bool> cancelled{false};
 void OnInterrupt(int) { cancelled = true; }
-
-std::string Problem(const char* what, const net::NetStatus& s) {
-  switch (s.error) {
-    case net::NetError::Login:
-      return std::string("the ") + what + " refused the login (user name or password)";
-    case net::NetError::Unreachable:
-      return std::string("cannot reach the ") + what + ": " + s.text;
-    case net::NetError::BadAddress:
-      return std::string("the address of the ") + what + " is not usable: " + s.text;
-    default:
-      return std::string("the ") + what + " failed: " + s.text;
-  }
-}
 
 }  // namespace
 
@@ -54,7 +44,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   const core::SiteDownload d = core::DownloadSite(h, index, 0, cancelled, ui);
   std::signal(SIGINT, SIG_DFL);
   if (d.noProfile) return Fail("the site has no hosting profile; attach one with \"site set SITE --hosting NAME\"");
-  if (d.load.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
+  if (d.load.folderError) return Fail("cannot create the site's folder under " + net::ShownName(h.LogFolder()));
   // The catalogue holds what arrived, whatever failed afterwards.
   if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
   if (const std::string problems = logs::RunProblems(d.run.process); !problems.empty()) ui.MessageBoxOK(problems);
@@ -67,8 +57,10 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
                 util::Cp1251ToUtf8(util::GroupDigits(d.run.visitors)).c_str(), d.run.months);
   if (cancelled || d.run.process.cancelled) return Fail("cancelled");
   int code = kDone;
-  if (!d.load.ftp.ok()) code = Fail(Problem("FTP server", d.load.ftp));
-  if (!d.load.link.ok()) code = Fail(Problem("log link", d.load.link));
+  // Unpack errors are said too; only a server or link failure fails the command.
+  for (const std::string& line : net::DownloadProblems(d.load, h.data.sites[static_cast<size_t>(index)].name))
+    Fail(line);
+  if (!d.load.ftp.ok() || !d.load.link.ok()) code = kFailed;
   if (d.run.process.writeFailed) code = Fail("a month file could not be written");
   if (!d.run.process.unreadableLogs.empty() || !d.run.process.monthTooLarge.empty()) code = kFailed;
   return code;

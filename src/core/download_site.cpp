@@ -11,6 +11,9 @@ SiteDownload DownloadSite(HeadlessData& h, int index, double today, std::atomic<
   }
   net::LoadLogOptions options = net::LoadLogOptionsFromSettings(h.data, h.LogFolder());
   options.today = today;
+  // Saved as each file arrives: a killed run keeps the catalogue of what it
+  // fetched. A failed save is said by Save and retried with the next file.
+  options.arrived = [&h](const store::TLogFile2&) { h.Save(); };
   net::DownloadSession session;
   d.load = net::LoadLog(h.data.sites[static_cast<size_t>(index)], *profile, session, options, cancel, ui);
   if (d.load.folderError || cancel) return d;

@@ -1,7 +1,8 @@
 // "Download log files" without a window (the command-line tool): the
 // download run with the site's hosting profile and the settings, then the
-// processing and re-read of ProcessSite. Interface (main) thread only; the
-// caller saves the Data file afterwards.
+// processing and re-read of ProcessSite. Interface (main) thread only. The
+// Data file is saved after each file that arrived (h opened for writing);
+// the caller saves it once more afterwards.
 #pragma once
 #include <atomic>
 

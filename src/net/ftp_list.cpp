@@ -1,5 +1,6 @@
 #include "net/ftp_list.h"
 
+#include <array>
 #include <charconv>
 
 #include "util/dates.h"
@@ -16,10 +17,20 @@ struct Token {
   size_t end = 0;  // offset just past the token in the line
 };
 
-std::vector<Token> Split(std::string_view line, size_t most) {
-  std::vector<Token> out;
+// At most kMostTokens blank-separated tokens of a line, without allocating.
+constexpr size_t kMostTokens = 9;
+struct Tokens {
+  std::array<Token, kMostTokens> at;
+  size_t count = 0;
+  size_t size() const { return count; }
+  const Token& operator[](size_t i) const { return at[i]; }
+  void push_back(const Token& t) { at[count++] = t; }
+};
+
+Tokens Split(std::string_view line, size_t most) {
+  Tokens out;
   size_t i = 0;
-  while (out.size() < most) {
+  while (out.size() < most && out.size() < kMostTokens) {
     while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
     if (i >= line.size()) break;
     const size_t start = i;
@@ -58,7 +69,7 @@ std::string_view NameAfter(std::string_view line, size_t end) {
 
 bool Unix(std::string_view line, double today, RemoteFile& f) {
   if (line.empty() || line[0] != '-') return false;  // regular files only
-  const std::vector<Token> t = Split(line, 9);
+  const Tokens t = Split(line, 9);
   // Owner or group may be missing: find "size month day time-or-year".
   for (size_t m = 2; m + 2 < t.size(); ++m) {
     const int month = Month(t[m].text);
@@ -85,7 +96,7 @@ bool Unix(std::string_view line, double today, RemoteFile& f) {
 }
 
 bool Dos(std::string_view line, RemoteFile& f) {
-  const std::vector<Token> t = Split(line, 3);
+  const Tokens t = Split(line, 3);
   if (t.size() < 3) return false;
   const std::string_view d = t[0].text;  // MM-DD-YY or MM-DD-YYYY
   int64_t month = 0, day = 0, year = 0;

@@ -7,6 +7,7 @@
 #include "logs/db/log_catalogue.h"
 #include "net/ftp_list.h"
 #include "net/remote_select.h"
+#include "net/shown_name.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/format.h"
@@ -40,11 +41,18 @@ class Run {
   // readable part is used. Failures and damage are said at the end of the run.
   logs::UnpackResult Unpack(const std::string& target) {
     logs::UnpackResult u = logs::UnPackFile(target, folder_, options_.unpack);
-    if (const std::string m = logs::UnpackMessage(u, target); !m.empty()) unpackMessages_ += m + "\r";
+    if (const std::string m = logs::UnpackMessage(u, ShownName(target)); !m.empty()) r_.unpackErrors.push_back(m);
     return u;
   }
-  void NoteFtp(const NetStatus& s) {
-    if (r_.ftp.ok()) r_.ftp = s;
+  void NoteFtp(const NetStatus& s, const std::string& name = {}) {
+    if (!r_.ftp.ok()) return;
+    r_.ftp = s;
+    r_.ftpName = name.empty() ? std::string() : ShownName(name);
+  }
+  // The entry joins the catalogue at once and the caller hears of it.
+  void Arrived(store::TLogFile2 entry) {
+    AddArrived(site_.logFiles, entry);
+    if (options_.arrived) options_.arrived(entry);
   }
 
   store::TAccounts& site_;
@@ -56,13 +64,12 @@ class Run {
   const std::string folder_;
   const double today_;
   bool reached_ = false;  // the FTP server answered an operation of this run
-  std::string unpackMessages_;  // one line per damaged or failed unpacking
   LoadLogResult r_;
 };
 
 void Run::List(const std::string& dir, const std::string& prefix) {
   ui_.SetBar(0);
-  ui_.SetStatus(chooseText(RU("Подключение к FTP серверу"), "Connecting to FTP server ") + profile_.host);
+  ui_.SetStatus(chooseText(RU("Подключение к FTP серверу"), "Connecting to FTP server ") + ShownName(profile_.host));
   std::string listing;
   ui_.SetStatus(chooseText(RU("Получение списка файлов..."), "Receiving file list..."));
   const NetStatus s = session_.ftp.List(dir, listing, cancel_);
@@ -71,7 +78,11 @@ void Run::List(const std::string& dir, const std::string& prefix) {
     return;
   }
   reached_ = true;
-  session_.remote = SelectRemoteFiles(ParseFtpList(listing, today_), prefix, site_);
+  // The listing text is let go before the remote list is made, so a long
+  // listing is never held as text and as two record lists at once.
+  std::vector<RemoteFile> listed = ParseFtpList(listing, today_);
+  std::string().swap(listing);
+  session_.remote = SelectRemoteFiles(listed, prefix, site_);
   r_.listed = static_cast<int>(session_.remote.size());
   if (!session_.remote.empty()) ui_.SetStatus(chooseText(RU("Найдены лог файлы на FTP"), "Log files found"));
 }
@@ -91,8 +102,12 @@ void Run::Download(const std::string& dir) {
     if (!wanted(e)) continue;
     if (cancel_) break;
     ++i;
-    std::string status = chooseText(RU("Загрузка: "), "Downloading: ") + e.path + "  (" + util::SizeToStr(e.remoteSize) + ")";
+    std::string status =
+        chooseText(RU("Загрузка: "), "Downloading: ") + ShownName(e.path) + "  (" + util::SizeToStr(e.remoteSize) + ")";
     if (count > 1) status += "  (" + std::to_string(i) + "/" + std::to_string(count) + ")";
+    // What is left of the run, this file included, where the listing gave sizes.
+    if (count > 1 && total > 0)
+      status += chooseText(RU("  осталось: "), "  left: ") + util::SizeToStr(std::max<int64_t>(total - done, 0));
     ui_.SetStatus(status);
     const Progress progress = [&](int64_t received) {
       if (total > 0) ui_.SetBar(kBar / 2 * std::min(done + received, total) / total);
@@ -102,7 +117,11 @@ void Run::Download(const std::string& dir) {
     done += e.remoteSize;
     if (!s.ok()) {
       ++r_.failed;
-      NoteFtp(s);
+      // A connection lost once the server had answered is a dropped transfer.
+      if (s.error == NetError::Unreachable && reached_)
+        NoteFtp({NetError::Transfer, s.text}, e.path);
+      else
+        NoteFtp(s, e.path);
       // The next transfers would meet the same refusal; a connection lost
       // after the server had answered is made again for the next file.
       if (s.error == NetError::Login || s.error == NetError::Cancelled ||
@@ -120,19 +139,20 @@ void Run::Download(const std::string& dir) {
     entry.active = 1;
     entry.path = u.outPath;
     entry.remoteSize = e.remoteSize;
-    site_.logFiles.push_back(std::move(entry));
     ++r_.downloaded;
+    Arrived(std::move(entry));
   }
   logs::SortLogFile2(site_.logFiles, true);
 }
 
 void Run::DeleteOld(const std::string& dir) {
+  const CatalogueNames held(site_);
   for (const store::TLogFile2& e : session_.remote) {
     if (cancel_) return;
     // Only what the catalogue holds at this size: a file that never
     // arrived here is not lost by deleting it there.
-    if (!OldRemoteFile(e.date, today_, options_.deleteMonths) || !HeldLocally(site_, e.path, e.remoteSize)) continue;
-    ui_.SetStatus(chooseText(RU("Удаление: "), "Deleting: ") + e.path + chooseText(RU(", Дата: "), ", Date: ") +
+    if (!OldRemoteFile(e.date, today_, options_.deleteMonths) || !held.Held(e.path, e.remoteSize)) continue;
+    ui_.SetStatus(chooseText(RU("Удаление: "), "Deleting: ") + ShownName(e.path) + chooseText(RU(", Дата: "), ", Date: ") +
                   util::FormatDateTime("dd.mm.yyyy", e.date));
     if (session_.ftp.Delete(dir, e.path).ok()) ++r_.deleted;
   }
@@ -154,9 +174,9 @@ void Run::Link(const std::string& url) {
   store::TLogFile2 entry;
   entry.active = 1;
   entry.path = u.outPath;
-  site_.logFiles.push_back(std::move(entry));
-  logs::SortLogFile2(site_.logFiles, true);
   r_.linkDownloaded = true;
+  Arrived(std::move(entry));
+  logs::SortLogFile2(site_.logFiles, true);
 }
 
 LoadLogResult Run::Go() {
@@ -186,7 +206,6 @@ LoadLogResult Run::Go() {
   }
   ui_.SetBar(kBar / 2);
   if (profile_.viaUrl && !url.empty() && !cancel_) Link(url);
-  if (!unpackMessages_.empty()) ui_.MessageBoxError(unpackMessages_);
   ui_.SetStatus(chooseText(RU("Загрузка логов завершена"), "Download is complete"));
   ui_.SetBar(kBar);
   ui_.EndBar();
@@ -230,6 +249,15 @@ LoadLogResult LoadLog(store::TAccounts& site, const store::TDownloads& profile, 
                       const LoadLogOptions& options, std::atomic<bool>& cancel, util::Ui& ui) {
   Run run(site, profile, session, options, cancel, ui);
   return run.Go();
+}
+
+void AddArrived(std::vector<store::TLogFile2>& catalogue, const store::TLogFile2& entry) {
+  for (store::TLogFile2& e : catalogue)
+    if (e.path == entry.path) {
+      e = entry;
+      return;
+    }
+  catalogue.push_back(entry);
 }
 
 void FTPDisconnect(DownloadSession& session, util::Ui& ui) {

@@ -38,6 +38,10 @@ struct LoadLogOptions {
   // Called after a listing that found files; true when the log-file window
   // took the remote list over, which ends the run there.
   std::function<bool()> remoteListShown;
+  // Called on the worker after each file that arrived (and was unpacked)
+  // joined the site's catalogue, with its entry: the caller keeps the
+  // catalogue as it grows, so a stopped or killed run keeps what it fetched.
+  std::function<void(const store::TLogFile2& entry)> arrived;
 };
 
 struct LoadLogResult {
@@ -50,8 +54,14 @@ struct LoadLogResult {
   int deleted = 0;
   bool linkDownloaded = false;
   NetStatus ftp;                  // the first FTP failure
+  std::string ftpName;            // the file whose transfer failed so (ShownName), else ""
   NetStatus link;                 // the link download's failure
+  std::vector<std::string> unpackErrors;  // UnpackMessage per failed or damaged archive
 };
+
+// Puts an arrived file's entry into a log-file catalogue: it replaces the
+// entry of the same path (a changed file fetched again), else is appended.
+void AddArrived(std::vector<store::TLogFile2>& catalogue, const store::TLogFile2& entry);
 
 // The site's hosting profile when it is in use, else null.
 const store::TDownloads* SiteProfile(const store::ProgramData& data, int site);

@@ -6,11 +6,15 @@
 
 #include <gtest/gtest.h>
 
+#include "net/download_problems.h"
+#include "net/remote_select.h"
+#include "net/shown_name.h"
 #include "testing/file_fixtures.h"
 #include "testing/peer_process.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
+#include "util/format.h"
 
 namespace vondrel::net {
 namespace {
@@ -109,7 +113,7 @@ TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   EXPECT_TRUE(f.session.remote.empty());   // the session ended
   EXPECT_FALSE(f.session.ftp.connected());
   const auto& s = f.ui.statuses;
-  EXPECT_NE(std::find(s.begin(), s.end(), "Downloading: access.log  (0  MB)  (1/2)"), s.end());
+  EXPECT_NE(std::find(s.begin(), s.end(), "Downloading: access.log  (0  MB)  (1/2)  left: 0  MB"), s.end());
   EXPECT_NE(std::find(s.begin(), s.end(), "Log files found"), s.end());
   EXPECT_EQ(s.back(), "Download is complete");
   for (const std::string& text : s) EXPECT_EQ(text.find(kPassword), std::string::npos);
@@ -124,6 +128,65 @@ TEST(LoadLog, DownloadsNewAndChangedFilesOnlyAndUnpacksThem) {
   EXPECT_EQ(r.downloaded, 1);
   EXPECT_EQ(ReadAll(f.Local("access.log")), grown);
   EXPECT_EQ(f.site.logFiles.size(), 2u);
+}
+
+// A run stopped after the second of four files: what arrived is in the
+// catalogue and was handed out as it arrived, the rest never started.
+TEST(LoadLog, StoppedRunKeepsWhatArrived) {
+  Fixture f;
+  for (int day = 1; day <= 4; ++day)
+    WriteDated(f.Server("access-" + std::to_string(day) + ".log.gz"), GzipBytes(LogText(day, 3, 10 * day)), 2024, 3,
+               day);
+  f.StartFtp();
+  std::atomic<bool> cancel{false};
+  std::vector<store::TLogFile2> handed;
+  f.options.arrived = [&](const store::TLogFile2& e) {
+    EXPECT_NE(std::find(f.site.logFiles.begin(), f.site.logFiles.end(), e), f.site.logFiles.end());
+    handed.push_back(e);
+    if (handed.size() == 2) cancel = true;
+  };
+  const LoadLogResult r = LoadLog(f.site, f.profile, f.session, f.options, cancel, f.ui);
+  EXPECT_EQ(r.listed, 4);
+  EXPECT_EQ(r.downloaded, 2);
+  ASSERT_EQ(handed.size(), 2u);
+  EXPECT_EQ(handed[0].path, f.Local(f.Unpacked("access-4.log.gz")));  // newest first
+  EXPECT_EQ(handed[1].path, f.Local(f.Unpacked("access-3.log.gz")));
+  ASSERT_EQ(f.site.logFiles.size(), 2u);
+  for (const store::TLogFile2& e : handed) {
+    ASSERT_NE(f.Catalogued(e.path.substr(f.Local("").size())), nullptr);
+    EXPECT_EQ(ReadAll(e.path).empty(), false);
+  }
+  EXPECT_FALSE(std::filesystem::exists(f.Local("access-2.log.gz")));
+  // "(i/m)" and what is left, from the listed sizes.
+  int64_t left = 0;
+  for (int day = 1; day <= 4; ++day) left += static_cast<int64_t>(GzipBytes(LogText(day, 3, 10 * day)).size());
+  const std::string first = "Downloading: access-4.log.gz  (" +
+                            util::SizeToStr(static_cast<int64_t>(GzipBytes(LogText(4, 3, 40)).size())) +
+                            ")  (1/4)  left: " + util::SizeToStr(left);
+  EXPECT_NE(std::find(f.ui.statuses.begin(), f.ui.statuses.end(), first), f.ui.statuses.end()) << first;
+}
+
+// Names are cut in every status text and message of a run.
+TEST(LoadLog, LongNamesAreCutInStatusAndMessages) {
+  Fixture f;
+  const std::string name = "access-" + std::string(kMaxRemoteNameBytes - 7 - 3, 'n') + ".gz";
+  ASSERT_EQ(name.size(), kMaxRemoteNameBytes);
+  WriteDated(f.Server(name), "\x1f\x8b not really gzip", 2024, 3, 10);
+  f.StartFtp();
+  f.options.unpack = {};
+  const LoadLogResult r = f.Load();
+  EXPECT_EQ(r.listed, 1);
+  EXPECT_EQ(r.failed, 1);  // the unpacking
+  bool seen = false;
+  for (const std::string& s : f.ui.statuses) {
+    EXPECT_LE(s.size(), 300u) << s.substr(0, 60);
+    seen = seen || s.starts_with("Downloading: " + name.substr(0, kShownNameBytes) + "...  (");
+  }
+  EXPECT_TRUE(seen);
+  const std::vector<std::string> problems = DownloadProblems(r, f.site.name);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_LE(problems[0].size(), 300u) << problems[0];
+  EXPECT_NE(problems[0].find("Unpack Error: "), std::string::npos) << problems[0];
 }
 
 TEST(LoadLog, ClosedMonthSkipsKnownNamesOnly) {
@@ -208,6 +271,8 @@ TEST(LoadLog, DroppedTransferKeepsTheOthersAndTheOldCopy) {
   EXPECT_EQ(ReadAll(f.Local("access-drop.log")), "earlier copy");
   EXPECT_EQ(ReadAll(f.Local("access-z.log")), LogText(9, 3, 5));
   EXPECT_EQ(f.Catalogued("access-drop.log"), nullptr);
+  EXPECT_EQ(r.ftp.error, NetError::Transfer);  // said as a dropped transfer, not an unreachable server
+  EXPECT_EQ(r.ftpName, "access-drop.log");
 }
 
 TEST(LoadLog, TheLogFileWindowTakesTheListAndDownloadsItsChoice) {
@@ -297,9 +362,9 @@ TEST(LoadLog, DamagedArchiveIsUsedAndSaid) {
   EXPECT_FALSE(got.empty());
   EXPECT_EQ(log.compare(0, got.size(), got), 0);
   EXPECT_EQ(got.back(), '\n');
-  EXPECT_NE(std::find(g.ui.shown.begin(), g.ui.shown.end(),
-                      "ERROR: Damaged archive, the readable part was used: " + g.Local("example.com-today.gz") + "\r"),
-            g.ui.shown.end());
+  EXPECT_EQ(DownloadProblems(r, g.site.name),
+            std::vector<std::string>{"Site example.com: Damaged archive, the readable part was used: " +
+                                     g.Local("example.com-today.gz")});
 }
 
 TEST(LoadLog, N23WantsAProfileInUseAndNoRunningDownload) {

@@ -34,47 +34,51 @@ bool ClosedMonth(const store::TAccounts& site, double date) {
   return false;
 }
 
-bool SameLog(std::string_view stem, const store::TLogFile2& e) {
-  const std::string_view file = FileName(e.path);
-  return stem == file || stem == LessExtension(file) || stem == logs::UnpackedSourceName(file);
-}
-
 }  // namespace
 
 bool SafeRemoteName(std::string_view name) {
-  if (name.empty() || name == "." || name == "..") return false;
+  if (name.empty() || name.size() > kMaxRemoteNameBytes || name == "." || name == "..") return false;
   for (char c : name)
     if (c == '/' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
   const std::string_view unpacked = name.ends_with(".gz") ? name.substr(0, name.size() - 3) : name;
   return !EndsWithDat(name) && !EndsWithDat(unpacked) && unpacked != "." && unpacked != "..";
 }
 
-bool KnownLogFile(const store::TAccounts& site, std::string_view name) {
-  const std::string_view stem = LessExtension(name);
-  for (const store::TLogFile2& e : site.logFiles)
-    if (SameLog(stem, e)) return true;
-  return false;
+CatalogueNames::CatalogueNames(const store::TAccounts& site) {
+  names_.reserve(site.logFiles.size() * 2);
+  for (const store::TLogFile2& e : site.logFiles) {
+    const std::string_view file = FileName(e.path);
+    const std::string_view keys[] = {file, LessExtension(file), logs::UnpackedSourceName(file)};
+    for (size_t k = 0; k < 3; ++k) {
+      bool again = false;
+      for (size_t j = 0; j < k; ++j) again = again || keys[j] == keys[k];
+      if (!again) names_.emplace(keys[k], e.remoteSize);
+    }
+  }
 }
 
-bool HeldLocally(const store::TAccounts& site, std::string_view name, int64_t size) {
-  const std::string_view stem = LessExtension(name);
-  for (const store::TLogFile2& e : site.logFiles)
-    if (SameLog(stem, e) && e.remoteSize == size) return true;
+bool CatalogueNames::Known(std::string_view name) const { return names_.contains(LessExtension(name)); }
+
+bool CatalogueNames::Held(std::string_view name, int64_t size) const {
+  const auto [first, last] = names_.equal_range(LessExtension(name));
+  for (auto it = first; it != last; ++it)
+    if (it->second == size) return true;
   return false;
 }
 
 std::vector<store::TLogFile2> SelectRemoteFiles(const std::vector<RemoteFile>& listed, std::string_view prefix,
                                                 const store::TAccounts& site) {
+  const CatalogueNames names(site);
   std::vector<store::TLogFile2> remote;
   for (const RemoteFile& f : listed) {
     if (!SafeRemoteName(f.name) || !std::string_view(f.name).starts_with(prefix)) continue;
-    const bool known = KnownLogFile(site, f.name);
-    const bool sameSize = known && HeldLocally(site, f.name, f.size);
+    const bool isKnown = names.Known(f.name);
+    const bool sameSize = isKnown && names.Held(f.name, f.size);
     store::TLogFile2 entry;
     entry.path = f.name;
     entry.fileSize = entry.remoteSize = f.size;
     entry.date = f.date;
-    entry.active = !(known && (sameSize || ClosedMonth(site, f.date)));
+    entry.active = !(isKnown && (sameSize || ClosedMonth(site, f.date)));
     remote.push_back(std::move(entry));
   }
   logs::SortLogFile2(remote, false);

@@ -1,5 +1,7 @@
 #include "net/remote_select.h"
 
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include "util/dates.h"
@@ -22,6 +24,47 @@ TEST(RemoteSelect, NamesThatWouldLeaveOrSpoilTheFolderAreRefused) {
     EXPECT_FALSE(SafeRemoteName(bad)) << bad;
   for (const char* good : {"access.log", "access.log.1.gz", "a b.log", "..log", "data.txt"})
     EXPECT_TRUE(SafeRemoteName(good)) << good;
+  // Longer than a file name may be once unpacked: refused, whatever follows.
+  const struct {
+    size_t length;
+    bool safe;
+  } lengths[] = {{kMaxRemoteNameBytes, true}, {kMaxRemoteNameBytes + 1, false}, {255, false}, {256, false},
+                 {50u << 20, false}};
+  for (const auto& c : lengths) EXPECT_EQ(SafeRemoteName(std::string(c.length, 'a')), c.safe) << c.length;
+}
+
+// A listing of 300,000 names against a catalogue of 300,000 files: the
+// selection indexes the catalogue (the run would not end otherwise) and
+// keeps one record per listed file.
+TEST(RemoteSelect, LongListingAgainstALongCatalogue) {
+  constexpr int kFiles = 300000;
+  std::string listing;
+  listing.reserve(kFiles * 64);
+  store::TAccounts site;
+  site.logFiles.reserve(kFiles);
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "access.log." + std::to_string(i) + ".gz";
+    listing += "-rw-r--r-- 1 user group " + std::to_string(1000 + i) + " Mar 10 10:00 " + name + "\r\n";
+    if (i % 2 == 0) site.logFiles.push_back(Entry("/l/site/" + name.substr(0, name.size() - 3), 1000 + i));
+  }
+  listing += "-rw-r--r-- 1 user group 1 Mar 10 10:00 access." + std::string(50u << 20, 'x') + "\r\n";
+  const std::vector<RemoteFile> listed = ParseFtpList(listing, util::EncodeDate(2024, 3, 15));
+  ASSERT_EQ(listed.size(), kFiles + 1u);
+  const std::vector<store::TLogFile2> remote = SelectRemoteFiles(listed, "access", site);
+  ASSERT_EQ(remote.size(), static_cast<size_t>(kFiles));  // the long name refused
+  size_t selected = 0, nameBytes = 0;
+  for (const store::TLogFile2& e : remote) {
+    selected += e.active;
+    nameBytes += e.path.capacity() > 15 ? e.path.capacity() + 1 : 0;  // beyond the short-string buffer
+    EXPECT_TRUE(e.head.empty());
+  }
+  EXPECT_EQ(selected, kFiles / 2u);  // the odd ones are new
+  EXPECT_LE(remote.capacity(), 2 * remote.size());
+  // One record each: the record and its name, nothing else per file.
+  const size_t perFile = (remote.capacity() * sizeof(store::TLogFile2) + nameBytes) / remote.size();
+  EXPECT_LE(perFile, sizeof(store::TLogFile2) + 32) << perFile;
+  std::printf("listing %zu bytes, parsed %zu bytes of records; remote list of %d files: %zu bytes each (record %zu)\n",
+              listing.size(), listed.capacity() * sizeof(RemoteFile), kFiles, perFile, sizeof(store::TLogFile2));
 }
 
 TEST(RemoteSelect, SelectionAgainstTheCatalogues) {

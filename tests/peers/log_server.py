@@ -3,14 +3,20 @@
 
   log_server.py ftp ROOT USER PASSWORD
       pyftpdlib serving ROOT to USER; a RETR of a name containing "drop"
-      closes the connection instead of sending the file.
+      closes the connection instead of sending the file; one of a name
+      containing "kill" kills (SIGKILL) the process whose id the file
+      ROOT/kill.pid holds (waiting for that file) and sends nothing; one of
+      a name containing "stall" sends nothing for 20 seconds, then closes.
   log_server.py http FILE USER PASSWORD
       any GET with the right basic login gets FILE; otherwise 401.
 
 Prints the port on the first line, then serves until terminated.
 """
 import base64
+import os
+import signal
 import sys
+import time
 from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 
 
@@ -24,6 +30,20 @@ def ftp(root, user, password):
     class Handler(FTPHandler):
         def ftp_RETR(self, file):
             if "drop" in file:
+                self.close()
+                return
+            if "stall" in file:
+                time.sleep(20)
+                self.close()
+                return
+            if "kill" in file:
+                pid_file = os.path.join(root, "kill.pid")
+                for _ in range(200):
+                    if os.path.exists(pid_file):
+                        break
+                    time.sleep(0.1)
+                with open(pid_file) as f:
+                    os.kill(int(f.read()), signal.SIGKILL)
                 self.close()
                 return
             return super().ftp_RETR(file)
