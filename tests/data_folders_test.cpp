@@ -33,12 +33,6 @@ std::string Log(uint64_t seed) {
   return out;
 }
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class DataFoldersTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -76,8 +70,8 @@ TEST_F(DataFoldersTest, TwoDataFoldersWithTheSameSiteKeepTheirOwnMonthFiles) {
   const testing::ProgramRun mb = Run({"--data", b, "months", "x.com"});
   ASSERT_EQ(ma.code, 0) << ma.err;
   ASSERT_EQ(mb.code, 0) << mb.err;
-  EXPECT_EQ(Count(ma.out, a + "Log/x.com/2024-"), 2u) << ma.out;
-  EXPECT_EQ(Count(mb.out, b + "Log/x.com/2024-"), 2u) << mb.out;
+  EXPECT_EQ(testing::CountOccurrences(ma.out, a + "Log/x.com/2024-"), 2u) << ma.out;
+  EXPECT_EQ(testing::CountOccurrences(mb.out, b + "Log/x.com/2024-"), 2u) << mb.out;
   EXPECT_EQ(ma.out.find(b), std::string::npos);
   EXPECT_NE(ReadAll(a + "Log/x.com/2024-January.dat"), ReadAll(b + "Log/x.com/2024-January.dat"));
   // Owner-only folders; nothing went to the default folders.
@@ -100,7 +94,7 @@ TEST_F(DataFoldersTest, CopiedDataFolderWorksOnItsOwnMonthFiles) {
   fs::remove_all(a);
   const testing::ProgramRun m = Run({"--data", c, "months", "x.com"});
   ASSERT_EQ(m.code, 0) << m.err;
-  EXPECT_EQ(Count(m.out, c + "Log/x.com/2024-"), 2u) << m.out;
+  EXPECT_EQ(testing::CountOccurrences(m.out, c + "Log/x.com/2024-"), 2u) << m.out;
 }
 
 TEST_F(DataFoldersTest, DamagedClosedMonthFailsMonthsAndReportAndIsKept) {
@@ -139,7 +133,7 @@ TEST_F(DataFoldersTest, CountryTableComesFromTheShareFolderOrBesideTheProgramAnd
   const std::string none = "No country table (country.dat)";
   testing::ProgramRun r = Run({"--data", a, "report", "x.com", "countries", "--all", "--csv"});
   EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Count(r.err, none), 1u) << r.err;
+  EXPECT_EQ(testing::CountOccurrences(r.err, none), 1u) << r.err;
   EXPECT_EQ(Run({"--data", a, "report", "x.com", "traffic", "--all"}).err.find(none), std::string::npos);
 
   // Every address in one country.

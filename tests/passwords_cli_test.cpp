@@ -18,12 +18,6 @@ namespace {
 
 constexpr char kPassword[] = "cli-secret-7";
 
-size_t Count(const std::string& text, const std::string& part) {
-  size_t n = 0;
-  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-  return n;
-}
-
 class PasswordsCli : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -59,7 +53,7 @@ class NoKeyringCli : public PasswordsCli {
 TEST_F(NoKeyringCli, PasswordStaysScrambledInTheDataFileAndTheRunSaysWhereOnce) {
   const testing::ProgramRun run = AddHosting("srv");
   ASSERT_EQ(run.code, 0) << run.err;
-  EXPECT_EQ(Count(run.err, "kept scrambled in"), 1u) << run.err;
+  EXPECT_EQ(testing::CountOccurrences(run.err, "kept scrambled in"), 1u) << run.err;
   EXPECT_NE(run.err.find(dir.file("Data/Data.dat")), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find(kPassword), std::string::npos);
   const std::string bytes = DataBytes();
