@@ -500,20 +500,6 @@ TEST(LogDatabase, TimeCorrectionComesFromTheSitesHostingProfile) {
 namespace vondrel::logs {
 namespace {
 
-// Cancels the run at its n-th progress update.
-class CancellingUi : public util::NullUi {
- public:
-  CancellingUi(std::atomic<bool>& cancel, int at) : cancel_(cancel), at_(at) {}
-  void SetBar(int64_t) override {
-    if (++updates_ == at_) cancel_ = true;
-  }
-
- private:
-  std::atomic<bool>& cancel_;
-  int at_;
-  int updates_ = 0;
-};
-
 // A cancelled run leaves no part-written month behind, whether the visitors
 // were written on the run's own thread or on the writer thread.
 TEST(LogDatabase, CancelledRunLeavesNoPartMonth) {
@@ -523,7 +509,7 @@ TEST(LogDatabase, CancelledRunLeavesNoPartMonth) {
     s.options.writerThread = writerThread;
     s.AddLog("a.log", testutil::GenerateLog(21, 60000, util::EncodeDateTime(2024, 3, 1, 0, 0, 0), 10, 3000));
     std::atomic<bool> cancel{false};
-    CancellingUi ui(cancel, 10);  // after about 40000 lines: visitor records have reached the file
+    testutil::CancellingUi ui(cancel, 10);  // after about 40000 lines: visitor records have reached the file
     const ProcessResult r = ProcessLogs(s.site, s.options, cancel, ui);
     EXPECT_TRUE(r.cancelled);
     EXPECT_FALSE(std::filesystem::exists(s.MonthPath(2024, 3))) << writerThread;

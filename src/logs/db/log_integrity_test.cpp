@@ -76,20 +76,6 @@ TEST(LogIntegrity, MonthFoundOnDiskIsRebuiltNotContinued) {
   EXPECT_EQ(SiteFiles(s).size(), 1u);  // no temporaries left
 }
 
-// Cancels the run at its n-th progress update.
-class CancellingUi : public util::NullUi {
- public:
-  CancellingUi(std::atomic<bool>& cancel, int at) : cancel_(cancel), at_(at) {}
-  void SetBar(int64_t) override {
-    if (++updates_ == at_) cancel_ = true;
-  }
-
- private:
-  std::atomic<bool>& cancel_;
-  int at_;
-  int updates_ = 0;
-};
-
 TEST(LogIntegrity, CancelledRunAndVanishedLogsKeepTheOpenMonth) {
   for (const bool writerThread : {false, true}) {
     TempDir dir;
@@ -102,7 +88,7 @@ TEST(LogIntegrity, CancelledRunAndVanishedLogsKeepTheOpenMonth) {
     ASSERT_FALSE(before.empty());
     s.AddLog("b.log", testutil::GenerateLog(22, 60000, util::EncodeDateTime(2024, 3, 5, 0, 0, 0), 10, 3000));
     std::atomic<bool> cancel{false};
-    CancellingUi ui(cancel, 10);  // visitor records of this run have reached the disk
+    testutil::CancellingUi ui(cancel, 10);  // visitor records of this run have reached the disk
     EXPECT_TRUE(ProcessLogs(s.site, s.options, cancel, ui).cancelled);
     EXPECT_TRUE(before == ReadAll(s.MonthPath(2024, 3))) << writerThread;
     EXPECT_EQ(SiteFiles(s).size(), 1u);

@@ -1,6 +1,7 @@
 // Shared helpers of the log database tests: access-log lines, a site in a
 // temporary folder, and a seeded generator of varied logs.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "logs/db/log_process.h"
 #include "store/records.h"
 #include "testing/temp_dir.h"
+#include "util/ui.h"
 
 namespace vondrel::logs::testutil {
 
@@ -35,5 +37,19 @@ struct TestSite {
 // 150 carries a time up to 8 hours earlier than its neighbours.
 std::string GenerateLog(uint64_t seed, int lines, double start, int meanGapSeconds,
                         uint32_t clients = 60, bool disorder = false);
+
+// Cancels the run at its n-th progress update.
+class CancellingUi : public util::NullUi {
+ public:
+  CancellingUi(std::atomic<bool>& cancel, int at) : cancel_(cancel), at_(at) {}
+  void SetBar(int64_t) override {
+    if (++updates_ == at_) cancel_ = true;
+  }
+
+ private:
+  std::atomic<bool>& cancel_;
+  int at_;
+  int updates_ = 0;
+};
 
 }  // namespace vondrel::logs::testutil
