@@ -22,17 +22,8 @@ using vondrel::testing::ReadAll;
 using vondrel::testing::TempDir;
 using vondrel::testing::WriteAll;
 
-ProcessResult Process(TestSite& s) {
-  std::atomic<bool> cancel{false};
-  vondrel::testing::ScriptedUi ui;
-  return ProcessLogs(s.site, s.options, cancel, ui);
-}
-
-ReadResult Read(TestSite& s, LogDatabase& db) {
-  std::atomic<bool> cancel{false};
-  vondrel::testing::ScriptedUi ui;
-  return ReadLogBases(s.site, SiteFolder(s.site, s.options), db, cancel, ui);
-}
+using testutil::Process;
+using testutil::Read;
 
 // Every visitor of every month read back, in order.
 std::vector<TVisitor> AllVisitors(const LogDatabase& db) {

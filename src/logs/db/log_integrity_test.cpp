@@ -28,17 +28,9 @@ using testutil::TestSite;
 using vondrel::testing::ReadAll;
 using vondrel::testing::TempDir;
 
-ProcessResult Process(TestSite& s) {
-  std::atomic<bool> cancel{false};
-  vondrel::testing::ScriptedUi ui;
-  return ProcessLogs(s.site, s.options, cancel, ui);
-}
+using testutil::Process;
 
-void ReadBack(TestSite& s, LogDatabase& db) {
-  std::atomic<bool> cancel{false};
-  vondrel::testing::ScriptedUi ui;
-  ReadLogBases(s.site, SiteFolder(s.site, s.options), db, cancel, ui);
-}
+void ReadBack(TestSite& s, LogDatabase& db) { testutil::Read(s, db); }
 
 // Reads the months back so that the catalogue knows them, as the program
 // does after each run.

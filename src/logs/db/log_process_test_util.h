@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "logs/db/log_data.h"
 #include "logs/db/log_process.h"
 #include "store/records.h"
+#include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/ui.h"
 
@@ -37,6 +39,19 @@ struct TestSite {
 // 150 carries a time up to 8 hours earlier than its neighbours.
 std::string GenerateLog(uint64_t seed, int lines, double start, int meanGapSeconds,
                         uint32_t clients = 60, bool disorder = false);
+
+// A whole processing run of the site, and the re-read of its month files,
+// with a scripted Ui and no cancellation.
+inline ProcessResult Process(TestSite& s) {
+  std::atomic<bool> cancel{false};
+  vondrel::testing::ScriptedUi ui;
+  return ProcessLogs(s.site, s.options, cancel, ui);
+}
+inline ReadResult Read(TestSite& s, LogDatabase& db) {
+  std::atomic<bool> cancel{false};
+  vondrel::testing::ScriptedUi ui;
+  return ReadLogBases(s.site, SiteFolder(s.site, s.options), db, cancel, ui);
+}
 
 // Cancels the run at its n-th progress update.
 class CancellingUi : public util::NullUi {
