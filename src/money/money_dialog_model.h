@@ -2,7 +2,7 @@
 // edition (logEdition set): a goods purchase is entered like income and
 // expense, with the free name field; no goods item is chosen, the count and
 // price of a purchase are neither shown nor changed, and nothing is added
-// to stock. The Qt dialog (app/money_dialog.h) shows this model.
+// to stock. The Qt dialog (app/money/money_dialog.h) shows this model.
 // Interface thread.
 #pragma once
 #include <cstdint>

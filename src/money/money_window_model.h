@@ -1,6 +1,6 @@
 // The money window (TMoneyU) without widgets: its own view engine showing
 // mode 10 with the money tab strip, the row interaction of that list, and
-// every command of the window. The Qt window (app/money_window.h) owns one,
+// every command of the window. The Qt window (app/money/money_window.h) owns one,
 // lays out the widgets and plugs its dialogs into the hooks.
 // Interface thread.
 #pragma once

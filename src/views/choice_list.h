@@ -1,6 +1,6 @@
 // The multiple-choice dialog (TUGetValue) without widgets, and the
 // selection records of the reports that it edits (ChooseSelection). The Qt
-// dialog (app/value_dialogs.h) draws ChoiceModel's rows and passes it the
+// dialog (app/common/value_dialogs.h) draws ChoiceModel's rows and passes it the
 // presses and keys. Interface thread.
 #pragma once
 #include <cstdint>

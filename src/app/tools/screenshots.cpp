@@ -14,11 +14,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/interval_dialog.h"
-#include "app/list_surface.h"
-#include "app/main_window.h"
-#include "app/qt_ui.h"
-#include "app/search_panel.h"
+#include "app/logs/interval_dialog.h"
+#include "app/common/list_surface.h"
+#include "app/shell/main_window.h"
+#include "app/common/qt_ui.h"
+#include "app/shell/search_panel.h"
 #include "core/file_ops.h"
 #include "core/registry.h"
 #include "util/dates.h"

@@ -1,0 +1,141 @@
+#include "core/settings_dialog_model.h"
+
+#include "logs/sites/hosting_ops.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "core/file_ops.h"
+#include "logs/sites/insert_ha.h"
+#include "util/cp1251.h"
+#include "util/lang.h"
+
+namespace vondrel::core {
+
+SettingsModel::SettingsModel(const store::ProgramData& live)
+    : hostingProfiles(live.hostingProfiles),
+      mailAccounts(live.mailAccounts),
+      mainMailAccount(live.mainMailAccount),
+      companies(live.companies),
+      settings(live.settings),
+      folders(live.folders),
+      colours(live.colours),
+      states(live.colourLists[0]) {}
+
+bool SettingsModel::NameTaken(const std::string& name, int except) const {
+  for (size_t i = 0; i < hostingProfiles.size(); ++i)
+    if (static_cast<int>(i) != except && hostingProfiles[i].inUse && hostingProfiles[i].name == name) return true;
+  return false;
+}
+
+int SettingsModel::AddProfile(const std::string& name, int basedOn) {
+  if (name.empty() || NameTaken(name, -1)) return -1;
+  store::TDownloads p = logs::NewHostingProfile(name);
+  if (basedOn >= 0 && static_cast<size_t>(basedOn) < hostingProfiles.size() && hostingProfiles[basedOn].inUse) {
+    p = hostingProfiles[basedOn];
+    p.user.clear();
+    p.password.clear();
+  }
+  p.inUse = 1;
+  p.name = name;
+  for (size_t i = 0; i < hostingProfiles.size(); ++i)
+    if (!hostingProfiles[i].inUse) {
+      hostingProfiles[i] = std::move(p);
+      return static_cast<int>(i);
+    }
+  hostingProfiles.push_back(std::move(p));
+  return static_cast<int>(hostingProfiles.size() - 1);
+}
+
+bool SettingsModel::RenameProfile(int index, const std::string& name) {
+  if (index < 0 || static_cast<size_t>(index) >= hostingProfiles.size() || name.empty() || NameTaken(name, index))
+    return false;
+  hostingProfiles[index].name = name;
+  return true;
+}
+
+void SettingsModel::DeleteProfile(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= hostingProfiles.size()) return;
+  hostingProfiles[index].inUse = 0;
+  deletedProfiles.push_back(index);
+}
+
+std::vector<int> SettingsModel::ProfilesInUse() const {
+  std::vector<int> r;
+  for (size_t i = 0; i < hostingProfiles.size(); ++i)
+    if (hostingProfiles[i].inUse) r.push_back(static_cast<int>(i));
+  return r;
+}
+
+std::string ResultHint(const std::string& text, const store::TDownloads* profile, const store::TAccounts* site) {
+  using util::chooseText;
+  std::string h = chooseText(RU("Результат: "), "Result: ") + logs::InsertHA(text, profile, site);
+  h += "\n\n%host%  -  Host";
+  h += "\n%domain%  -  " + chooseText(RU("Домен"), "Domain");
+  h += "\n%domainName%  -  " + chooseText(RU("Имя домена (без .com)"), "Domain Name (without .com)");
+  h += "\n%insert1%  -  " + chooseText(RU("Insert1 строка из настроек аккаунта"), "Insert1 - account settings");
+  h += "\n%insert2%  -  " + chooseText(RU("Insert2 строка из настроек аккаунта"), "Insert2 - account settings");
+  return h;
+}
+
+std::string UseCurrentDataQuestion() {
+  return util::chooseText(RU("Создать на основе выделенного?"), "Use current data?");
+}
+
+std::string DeleteEntryQuestion(const std::string& name) {
+  return util::chooseText(RU("Удалить "), "Delete ") + name + " ?";
+}
+
+SettingsTaken TakeOverSettings(Workspace& ws, const SettingsModel& m) {
+  SettingsTaken r;
+  store::ProgramData& d = ws.data;
+  for (int i : {store::kSetToolbarSmallIcons, store::kSetToolbarText, store::kSetToolbarBottomLine})
+    r.toolBarChanged = r.toolBarChanged || d.settings[i].on != m.settings[i].on;
+  r.toolBarChanged = r.toolBarChanged || d.colours[11] != m.colours[11];
+
+  d.mailAccounts = m.mailAccounts;
+  d.mainMailAccount = m.mainMailAccount >= 0 && static_cast<size_t>(m.mainMailAccount) < m.mailAccounts.size()
+                          ? m.mainMailAccount
+                          : -1;
+  d.hostingProfiles = m.hostingProfiles;
+  // A slot freed here may already hold a new profile; the site must not
+  // silently download with someone else's login.
+  for (store::TAccounts& s : d.sites) {
+    const int32_t h = s.hostingIndex;
+    const bool gone = h < 0 || static_cast<size_t>(h) >= d.hostingProfiles.size() || !d.hostingProfiles[h].inUse ||
+                      std::find(m.deletedProfiles.begin(), m.deletedProfiles.end(), h) != m.deletedProfiles.end();
+    if (gone) s.hostingIndex = -1;
+  }
+  d.companies = m.companies;
+  d.settings = m.settings;
+  d.colours = m.colours;
+  d.colourLists[0] = m.states;
+  d.stateNames.clear();
+  for (const store::TSC& s : m.states) d.stateNames.push_back(s.name);
+
+  for (int i : {logFolder, backupFolder, tempFolder}) {
+    const std::string wanted = WithTrailingSlash(m.folders[i]);
+    if (wanted == ws.folders[i]) continue;
+    ws.folders[i] = wanted;
+    ws.SetDirectory(i);
+  }
+  ws.folders[clientFoldersRoot] = WithTrailingSlash(m.folders[clientFoldersRoot]);
+
+  const std::string newData = WithTrailingSlash(m.folders[dataFolder]);
+  if (!newData.empty() && !SameFolder(newData, ws.folders[dataFolder])) {
+    const std::string marker = ws.DataPath("run.dat");
+    ws.folders[dataFolder] = newData;
+    if (!ws.SetDirectory(dataFolder)) return r;  // gave up: already closing
+    ws.ui().MessageBoxOK(util::chooseText(RU("Изменен путь к базам данным.\rVondrel будет закрыт."),
+                                          "Paths were changed.\rVondrel will be closed."));
+    // The old folder is left as last saved; its marker must not claim a crash.
+    unlink(marker.c_str());
+    ws.startAborted = true;
+    r.closing = true;
+    if (ws.hooks.closeMainWindow) ws.hooks.closeMainWindow();
+  }
+  return r;
+}
+
+}  // namespace vondrel::core
