@@ -21,7 +21,8 @@ std::string MonthLog(int year, int month, uint64_t seed, double until) {
   const double start = util::EncodeDate(year, month, 1);
   double end = month == 12 ? util::EncodeDate(year + 1, 1, 1) : util::EncodeDate(year, month + 1, 1);
   if (until < end) end = until;
-  logs::LogGenerator g(seed, start, kMaxGapSeconds);
+  // The site's own clicks name the site's own host, so they are no referrers.
+  logs::LogGenerator g(seed, start, kMaxGapSeconds, logs::LogStyle{kDemoSite, true});
   std::string out;
   for (;;) {
     const size_t before = out.size();

@@ -1,6 +1,9 @@
 // The demo data folder for newcomers: the site "demo.example" with the
 // generated access logs of the last few months (up to today) in the log folder, catalogued and
-// processed. Interface (main) thread only.
+// processed. The logs click between the site's own pages (referers on
+// "demo.example"), and carry search phrases of several engines, robots,
+// clients of several countries and regulars who return.
+// Interface (main) thread only.
 #pragma once
 #include <atomic>
 #include <string>

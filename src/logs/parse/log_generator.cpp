@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iterator>
+#include <utility>
 
 #include "util/dates.h"
 
@@ -61,6 +63,45 @@ const char* const kWords[] = {
     "вирус", "лучшая", "для", "отзывы", "торрент", "2015",
 };
 
+// The demo's tables. Networks lie inside the ranges the public IP-to-country
+// data gives their country (checked against the table the program builds).
+struct Network {
+  uint32_t first, size, weight;
+};
+constexpr uint32_t Ip(uint32_t a, uint32_t b, uint32_t c, uint32_t d) { return a << 24 | b << 16 | c << 8 | d; }
+constexpr Network kDemoNetworks[] = {
+    {Ip(95, 24, 0, 0), 1u << 19, 14},  {Ip(178, 64, 0, 0), 1u << 19, 10}, {Ip(109, 252, 0, 0), 1u << 16, 6},  // RU
+    {Ip(188, 162, 0, 0), 1u << 16, 4}, {Ip(176, 59, 0, 0), 1u << 16, 4},                                    // RU
+    {Ip(37, 57, 0, 0), 1u << 16, 5},   {Ip(176, 36, 0, 0), 1u << 18, 5},                                    // UA
+    {Ip(178, 120, 0, 0), 1u << 19, 5},                                                                      // BY
+    {Ip(2, 132, 0, 0), 1u << 18, 4},                                                                        // KZ
+    {Ip(91, 64, 0, 0), 1u << 18, 6},                                                                        // DE
+    {Ip(73, 0, 0, 0), 1u << 24, 10},                                                                        // US
+    {Ip(86, 0, 0, 0), 1u << 21, 5},                                                                         // GB
+    {Ip(90, 0, 0, 0), 1u << 22, 4},                                                                         // FR
+    {Ip(83, 220, 0, 0), 1u << 13, 2},                                                                       // IT
+};
+// One per kRobots entry, in its order.
+constexpr Network kDemoRobotNetworks[] = {
+    {Ip(66, 249, 64, 0), 1u << 13, 0},  {Ip(95, 108, 128, 0), 1u << 15, 0}, {Ip(5, 255, 252, 0), 1u << 10, 0},
+    {Ip(157, 55, 39, 0), 1u << 8, 0},   {Ip(217, 69, 128, 0), 1u << 12, 0}, {Ip(180, 76, 0, 0), 1u << 16, 0},
+    {Ip(65, 55, 213, 0), 1u << 8, 0},   {Ip(85, 214, 0, 0), 1u << 16, 0},
+};
+// A few regulars come back on most days.
+constexpr uint32_t kDemoRegulars = 40;
+const char* const kDemoPhrases[] = {
+    "скачать программу для восстановления файлов", "как восстановить удаленные файлы", "резервное копирование windows",
+    "программа проверки почты", "очистка диска от мусора", "backup pro скачать бесплатно",
+    "восстановление данных с флешки", "лучшая программа для резервного копирования", "ключ активации backup pro",
+    "купить программу резервного копирования", "удалить временные файлы windows", "mail checker отзывы",
+    "how to recover deleted files", "disk cleaner download", "best backup software for windows",
+    "mail checker for gmail", "recover files from usb drive", "backup pro review",
+};
+const char* const kDemoSites[] = {
+    "https://forum.ixbt.com/topic.cgi?id=", "https://www.softportal.com/software-", "https://vk.com/away.php?to=",
+    "https://habr.com/ru/articles/", "https://www.reddit.com/r/software/comments/",
+};
+
 void AppendNumber(std::string& out, uint64_t v) {
   char buf[24];
   int n = std::snprintf(buf, sizeof buf, "%llu", static_cast<unsigned long long>(v));
@@ -80,10 +121,35 @@ void AppendPercentEncoded(std::string& out, const char* text) {
   }
 }
 
+// A query value as browsers send it: spaces as "+", bytes above 127 as %XX.
+void AppendQueryValue(std::string& out, const char* text) {
+  for (const char* p = text; *p; ++p) {
+    if (*p == ' ') {
+      out += '+';
+    } else {
+      const char one[2] = {*p, 0};
+      AppendPercentEncoded(out, one);
+    }
+  }
+}
+
+void AppendAddress(std::string& out, uint32_t a) {
+  AppendNumber(out, a >> 24);
+  out += '.';
+  AppendNumber(out, (a >> 16) & 255);
+  out += '.';
+  AppendNumber(out, (a >> 8) & 255);
+  out += '.';
+  AppendNumber(out, a & 255);
+}
+
 }  // namespace
 
-LogGenerator::LogGenerator(uint64_t seed, double start, uint32_t maxGapSeconds)
-    : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull), start_(start), gapChoices_(maxGapSeconds + 1) {}
+LogGenerator::LogGenerator(uint64_t seed, double start, uint32_t maxGapSeconds, LogStyle style)
+    : state_(seed * 0x9E3779B97F4A7C15ull + 0x2545F4914F6CDD1Dull),
+      style_(std::move(style)),
+      start_(start),
+      gapChoices_(maxGapSeconds + 1) {}
 
 double LogGenerator::DefaultStart() { return util::EncodeDate(2015, 3, 1); }
 
@@ -103,7 +169,31 @@ void LogGenerator::AppendTime(std::string& out) {
   out.append(buf, static_cast<size_t>(n));
 }
 
+void LogGenerator::AppendDemoClient(std::string& out) {
+  uint64_t h = (client_ + 1) * 0xD6E8FEB86659FD93ull;
+  h ^= h >> 32;
+  if (agent_ >= kAgentCount) {
+    const Network& n = kDemoRobotNetworks[agent_ - kAgentCount];
+    AppendAddress(out, n.first + static_cast<uint32_t>(h % n.size));
+    return;
+  }
+  uint32_t total = 0;
+  for (const Network& n : kDemoNetworks) total += n.weight;
+  uint32_t pick = static_cast<uint32_t>((h >> 40) % total);
+  for (const Network& n : kDemoNetworks) {
+    if (pick < n.weight) {
+      AppendAddress(out, n.first + static_cast<uint32_t>(h % n.size));
+      return;
+    }
+    pick -= n.weight;
+  }
+}
+
 void LogGenerator::AppendClient(std::string& out) {
+  if (style_.demo) {
+    AppendDemoClient(out);
+    return;
+  }
   // A client's address is a fixed function of its number.
   uint64_t h = (client_ + 1) * 0xD6E8FEB86659FD93ull;
   h ^= h >> 32;
@@ -129,6 +219,10 @@ void LogGenerator::AppendClient(std::string& out) {
 }
 
 void LogGenerator::AppendSearchPhrase(std::string& out) {
+  if (style_.demo) {
+    AppendQueryValue(out, kDemoPhrases[Below(std::size(kDemoPhrases))]);
+    return;
+  }
   const uint32_t words = 1 + Below(4);
   for (uint32_t i = 0; i < words; ++i) {
     if (i) out += Below(2) ? "+" : "%20";
@@ -138,7 +232,10 @@ void LogGenerator::AppendSearchPhrase(std::string& out) {
 
 void LogGenerator::StartVisit() {
   const uint32_t r = Below(100);
-  client_ = r < 30 ? Below(300) : Below(kClients);  // a few busy clients, many occasional ones
+  if (style_.demo)
+    client_ = r < 25 ? Below(kDemoRegulars) : Below(kClients);
+  else
+    client_ = r < 30 ? Below(300) : Below(kClients);  // a few busy clients, many occasional ones
   agent_ = client_ % 7 == 0 ? kAgentCount + client_ % kRobotCount : (client_ * 31 + Below(2)) % kAgentCount;
   hitsLeft_ = agent_ >= kAgentCount ? 1 + Below(3) : 1 + Below(25);
   page_ = Below(std::size(kPages));
@@ -181,7 +278,8 @@ void LogGenerator::AppendReferer(std::string& out) {
   if (agent_ >= kAgentCount || (!firstHit_ && Below(5) == 0)) {
     out += '-';
   } else if (!firstHit_) {
-    out += "http://www.example-soft.ru";
+    out += "http://";
+    out += style_.siteHost;
     out += kPages[page_];
     if (out.back() == '=') AppendNumber(out, page_ * 37);
   } else if (refererKind_ < 4) {
@@ -191,6 +289,9 @@ void LogGenerator::AppendReferer(std::string& out) {
     out += engine[0];
     AppendSearchPhrase(out);
     out += engine[1];
+  } else if (style_.demo) {
+    out += kDemoSites[refererSeed_ % std::size(kDemoSites)];
+    AppendNumber(out, refererSeed_ % 100000);
   } else {
     out += kSites[refererSeed_ % std::size(kSites)];
     AppendNumber(out, refererSeed_ % 100000);

@@ -3,18 +3,31 @@
 // scripts, search-engine referers with percent-encoded Cyrillic phrases,
 // robots, and a sprinkling of odd lines (common log format, garbage, blank
 // lines, CR LF, IPv6 and host-name clients, escaped quotes, tokens over 4 KiB).
-// The same seed always gives the same bytes. Not thread-safe; one per thread.
+// The same seed and style always give the same bytes. Not thread-safe; one
+// per thread.
 #pragma once
 #include <cstdint>
 #include <string>
 
 namespace vondrel::logs {
 
+// What the generated site and its visitors look like.
+struct LogStyle {
+  // The host of the site's own pages, in the referers of its internal clicks.
+  std::string siteHost = "www.example-soft.ru";
+  // The demo's look: whole search phrases (Russian and English), clients from
+  // the networks of a handful of countries, robots from their operators'
+  // networks, well-known referring sites, and regulars who come back.
+  // Off (the benchmarks' logs): random words and addresses.
+  bool demo = false;
+};
+
 class LogGenerator {
  public:
   // Lines start at `start` (a day count) and move on by 0..maxGapSeconds
   // seconds each.
-  explicit LogGenerator(uint64_t seed = 1, double start = DefaultStart(), uint32_t maxGapSeconds = 3);
+  explicit LogGenerator(uint64_t seed = 1, double start = DefaultStart(), uint32_t maxGapSeconds = 3,
+                        LogStyle style = {});
   // Appends one line, with its line end, to out.
   void AppendLine(std::string& out);
   // The time of the last line written (a day count).
@@ -30,9 +43,11 @@ class LogGenerator {
   void AppendRequest(std::string& out);
   void AppendReferer(std::string& out);
   void AppendSearchPhrase(std::string& out);
+  void AppendDemoClient(std::string& out);
   void StartVisit();
 
   uint64_t state_;
+  LogStyle style_;
   double start_;
   uint32_t gapChoices_;
   int64_t second_ = 0;  // seconds since the log's first line
