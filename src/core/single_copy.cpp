@@ -9,6 +9,7 @@
 
 #include "core/file_ops.h"
 #include "util/cp1251.h"
+#include "util/lang.h"
 
 namespace vondrel::core {
 
@@ -42,7 +43,7 @@ void SingleCopyLock::Release() {
 
 bool CheckSingleCopy(SingleCopyLock& lock, util::Ui& ui) {
   if (lock.Acquire(SingleCopyLockPath())) return true;
-  ui.MessageBoxError(RU("Программа уже запущена!"));
+  ui.MessageBoxError(util::chooseText(RU("Программа уже запущена!"), "The program is already running!"));
   return false;
 }
 

@@ -8,6 +8,7 @@
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::core {
 namespace {
@@ -43,7 +44,12 @@ TEST(SingleCopy, SecondStartIsToldAndTheFirstKeepsTheLock) {
   SingleCopyLock first, second;
   ASSERT_TRUE(CheckSingleCopy(first, ui));
   EXPECT_FALSE(CheckSingleCopy(second, ui));
-  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: " + RU("Программа уже запущена!")});
+  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: The program is already running!"});
+  {
+    util::ScopedLanguage russian(0);
+    EXPECT_FALSE(CheckSingleCopy(second, ui));
+    EXPECT_EQ(ui.shown.back(), "ERROR: " + RU("Программа уже запущена!"));
+  }
   EXPECT_TRUE(first.held());
   EXPECT_EQ(SingleCopyLockPath(), dir.path() + "Vondrel.lock");
   unsetenv("XDG_RUNTIME_DIR");

@@ -50,7 +50,7 @@ std::string OperationName(const store::TMoneys& op, const MoneyLinks& links) {
     std::string text = links.goodsName(op.goodsIndex);
     if (op.amount != 0 && op.count > 0)
       text += "    (" + util::FloatToStr2(-2, static_cast<double>(op.amount) / op.count) + ",  " +
-              std::to_string(op.count) + RU(" шт.)");
+              std::to_string(op.count) + util::chooseText(RU(" шт.)"), " pcs.)");
     return text;
   }
   if (op.orderIndex >= 0 && links.orderData) return links.orderData(op.orderIndex, 0);

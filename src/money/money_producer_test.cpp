@@ -161,7 +161,11 @@ TEST_F(MoneyListTest, TheNameColumnAndItsLinks) {
   EXPECT_EQ(OperationName(order, links), "paid");
   links.goodsName = [](int32_t g) { return "Item" + std::to_string(g); };
   links.orderData = [](int32_t o, int style) { return "Order" + std::to_string(o) + "/" + std::to_string(style); };
-  EXPECT_EQ(OperationName(goods, links), RU("Item3    (50,  10 шт.)"));
+  EXPECT_EQ(OperationName(goods, links), "Item3    (50,  10 pcs.)");
+  {
+    util::ScopedLanguage russian(0);
+    EXPECT_EQ(OperationName(goods, links), RU("Item3    (50,  10 шт.)"));
+  }
   goods.count = 0;
   EXPECT_EQ(OperationName(goods, links), "Item3");
   EXPECT_EQ(OperationName(order, links), "Order8/0");

@@ -108,7 +108,8 @@ bool WholeFileStore::SaveFileData2(int kind) {
   if (!EncodeWholeFile(kind, tables_, bytes)) return false;
   for (int attempt = 1; FileExists(dat); ++attempt) {
     if (RemoveFile(res) && RenameFile(dat, res)) break;
-    if (!ui_.MessageBoxYN(RU("Ошибка сохранения данных в ") + name + "\n" + RU("Повторить?")))
+    if (!ui_.MessageBoxYN(util::chooseText(RU("Ошибка сохранения данных в "), "Error saving data to ") + name + "\n" +
+                          util::chooseText(RU("Повторить?"), "Retry?")))
       return false;
     if (attempt > 1) wait_(attempt - 1);
   }

@@ -15,6 +15,7 @@
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::store {
 namespace {
@@ -165,6 +166,7 @@ TEST(WholeFile, SaveInterruptedAfterSettingTheOldFileAsideIsUndoneAtLoad) {
 }
 
 TEST(WholeFile, SaveAsksToRetryWhenTheOldFileCannotBeSetAside) {
+  util::ScopedLanguage english(1);
   TempDir dir;
   WriteAll(dir.file("Money.dat"), I32(2000) + I32(-1));
   ASSERT_EQ(::mkdir(dir.file("Money.res").c_str(), 0700), 0);  // a folder cannot be removed as a file
@@ -175,7 +177,7 @@ TEST(WholeFile, SaveAsksToRetryWhenTheOldFileCannotBeSetAside) {
   a.ui.Answer(util::Answer::Yes);
   a.ui.Answer(util::Answer::No);
   EXPECT_FALSE(a.store.SaveFileData2(kKindMoney));
-  const std::string q = "YN: " + RU("Ошибка сохранения данных в ") + "Money\n" + RU("Повторить?");
+  const std::string q = "YN: Error saving data to Money\nRetry?";
   EXPECT_EQ(a.ui.shown, (std::vector<std::string>{q, q, q}));
   EXPECT_EQ(a.waits, (std::vector<int>{1}));  // attempt number - 1 seconds, none before the 2nd
   EXPECT_EQ(ReadAll(dir.file("Money.dat")), I32(2000) + I32(-1));

@@ -1,6 +1,7 @@
 #include "views/value_dialog_model.h"
 
 #include "util/cp1251.h"
+#include "util/lang.h"
 
 namespace vondrel::views {
 
@@ -16,7 +17,7 @@ bool NameAccepted(const std::string& text, const std::string& given, const std::
 ValueNameModel::ValueNameModel(std::string title, std::string label, std::string name, int32_t colour,
                                std::vector<std::string> taken)
     : title_(std::move(title)),
-      label_(label.empty() ? RU("Название:") : std::move(label)),
+      label_(label.empty() ? util::chooseText(RU("Название:"), "Name:") : std::move(label)),
       given_(name),
       taken_(std::move(taken)),
       colour_(colour),
@@ -30,7 +31,7 @@ void ValueNameModel::SetText(const std::string& text) {
   if (okEnabled_ || text_.empty())
     error_.clear();
   else
-    error_ = RU("Такое название уже существует!");
+    error_ = util::chooseText(RU("Такое название уже существует!"), "Already exists!");
 }
 
 }  // namespace vondrel::views

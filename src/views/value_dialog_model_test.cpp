@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "util/cp1251.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::views {
 namespace {
@@ -26,7 +27,7 @@ TEST(ValueNameTest, RenamingToItsOwnNameIsAllowedToAnotherInAnyCaseIsNot) {
   EXPECT_TRUE(m.okEnabled());  // the given name itself
   m.SetText("rent");           // not exactly the given name, and taken ignoring case
   EXPECT_FALSE(m.okEnabled());
-  EXPECT_EQ(m.errorText(), RU("Такое название уже существует!"));
+  EXPECT_EQ(m.errorText(), "Already exists!");
   m.SetText(RU("ЕДА"));
   EXPECT_FALSE(m.okEnabled());
   m.SetText(RU("нет"));  // the picker's "Нет"
@@ -39,10 +40,16 @@ TEST(ValueNameTest, RenamingToItsOwnNameIsAllowedToAnotherInAnyCaseIsNot) {
 }
 
 TEST(ValueNameTest, WithoutColourAndTheDefaultLabel) {
+  util::ScopedLanguage english(1);
   ValueNameModel m("Header changes", "", "text", kNoColour, {});
   EXPECT_FALSE(m.colourShown());
-  EXPECT_EQ(m.label(), RU("Название:"));
+  EXPECT_EQ(m.label(), "Name:");
   EXPECT_TRUE(m.okEnabled());
+  util::ScopedLanguage russian(0);
+  ValueNameModel r("Header changes", "", "text", kNoColour, {"text2"});
+  EXPECT_EQ(r.label(), RU("Название:"));
+  r.SetText("TEXT2");
+  EXPECT_EQ(r.errorText(), RU("Такое название уже существует!"));
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ TEST_F(ValueDialogsTest, TheNameDialogRefusesTakenNamesAndReturnsNameAndColour) 
   EXPECT_TRUE(ok->isEnabled());
   edit->setText("FOOD");
   EXPECT_FALSE(ok->isEnabled());
-  EXPECT_EQ(FromQt(error->text()), RU("Такое название уже существует!"));
+  EXPECT_EQ(error->text(), "Already exists!");
   // Enter does nothing while "Ok" is disabled.
   QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
   QApplication::sendEvent(&dialog, &enter);

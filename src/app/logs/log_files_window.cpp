@@ -32,6 +32,8 @@ namespace {
 
 constexpr const char* kFormName = "LogU";
 
+QString Text(logs::LogFilesText id) { return ToQt(logs::LogFilesWindowText(id)); }
+
 store::TAccounts* SiteOf(core::Workspace& ws, int site) {
   return logs::GetAccountNow(ws.data, site) >= 0 ? &ws.data.sites[site] : nullptr;
 }
@@ -50,7 +52,7 @@ TLogU::TLogU(core::Workspace& ws, int site, LogFilesSeams& seams, QWidget* paren
   auto* top = new QVBoxLayout(this);
   auto* menuBar = new QMenuBar(this);
   top->setMenuBar(menuBar);
-  QMenu* actions = menuBar->addMenu(ToQt(RU("Действия")));
+  QMenu* actions = menuBar->addMenu(Text(logs::LogFilesText::kActionsMenu));
   actions->setObjectName("Actions");
   auto* tools = Named(new QToolBar, "ToolBar");
   top->addWidget(tools);
@@ -63,24 +65,24 @@ TLogU::TLogU(core::Workspace& ws, int site, LogFilesSeams& seams, QWidget* paren
       b->setObjectName(QString(name) + "Button");
     }
   };
-  command("ShowBases", ToQt(logs::LogFilesCaption(logs::kBasesList)), ToQt(RU("Базы")),
+  command("ShowBases", ToQt(logs::LogFilesCaption(logs::kBasesList)), Text(logs::LogFilesText::kBasesButton),
           [this] { ShowList(logs::kBasesList); });
-  command("ShowLogs", ToQt(logs::LogFilesCaption(logs::kLogsList)), ToQt(RU("Логи")),
+  command("ShowLogs", ToQt(logs::LogFilesCaption(logs::kLogsList)), Text(logs::LogFilesText::kLogsButton),
           [this] { ShowList(logs::kLogsList); });
   command("ShowRemote", "FTP", "FTP", [this] { ShowList(logs::kRemoteList); });
   actions->addSeparator();
-  command("AddLogFile", ToQt(RU("Добавить Лог файл")), ToQt(RU("Добавить")), [this] { AddFiles(); });
-  command("LockAll", ToQt(RU("Заблокировать все базы")), QString(), [this] { LockAll(true); });
-  command("UnlockAll", ToQt(RU("Снять блокировку со Всех Баз")), QString(), [this] { LockAll(false); });
+  command("AddLogFile", Text(logs::LogFilesText::kAddMenu), Text(logs::LogFilesText::kAddButton), [this] { AddFiles(); });
+  command("LockAll", Text(logs::LogFilesText::kLockAllMenu), QString(), [this] { LockAll(true); });
+  command("UnlockAll", Text(logs::LogFilesText::kUnlockAllMenu), QString(), [this] { LockAll(false); });
   actions->addSeparator();
-  command("ReadLogData", ToQt(RU("Перечитать Лог базы")), QString(), [this] {
+  command("ReadLogData", Text(logs::LogFilesText::kReadLogDataMenu), QString(), [this] {
     if (seams_.readLogData) seams_.readLogData();
   });
-  command("ReadInterval", ToQt(RU("Интервал чтения")), QString(), [this] { interval_->click(); });
-  command("Download", ToQt(RU("Загрузить логи")), ToQt(RU("Скачать")), [this] {
+  command("ReadInterval", Text(logs::LogFilesText::kReadIntervalMenu), QString(), [this] { interval_->click(); });
+  command("Download", Text(logs::LogFilesText::kDownloadMenu), Text(logs::LogFilesText::kDownloadButton), [this] {
     if (seams_.startDownload) seams_.startDownload(false);
   });
-  command("OpenFolder", ToQt(RU("Открыть папку с Базами")), ToQt(RU("Открыть")), [this] {
+  command("OpenFolder", Text(logs::LogFilesText::kOpenFolderMenu), Text(logs::LogFilesText::kOpenFolderButton), [this] {
     if (site_ >= 0) QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(SiteFolder())));
   });
 
@@ -112,7 +114,7 @@ TLogU::TLogU(core::Workspace& ws, int site, LogFilesSeams& seams, QWidget* paren
   top->addLayout(listRow, 1);
 
   auto* bottom = new QHBoxLayout;
-  process_ = Named(new QCheckBox(ToQt(RU("Обработать Логи"))), "ProcessLogs");
+  process_ = Named(new QCheckBox(Text(logs::LogFilesText::kProcessLogs)), "ProcessLogs");
   main_ = Named(new QPushButton, "MainButton");
   cancel_ = Named(new QPushButton(Choose("Отмена", "Cancel")), "Cancel");
   main_->setDefault(true);

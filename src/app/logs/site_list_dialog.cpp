@@ -22,12 +22,12 @@ constexpr const char* kFormName = "AccountU";
 TAccountU::TAccountU(const store::ProgramData& data, int currentSite, QWidget* parent)
     : QDialog(parent), data_(data), order_(logs::SitesInOrder(data)) {
   setObjectName(kFormName);
-  setWindowTitle(ToQt(RU("Сайты")));
+  setWindowTitle(Choose("Сайты", "Accounts"));
   auto* top = new QVBoxLayout(this);
   list_ = Named(new QListWidget, "SiteList");
   list_->viewport()->installEventFilter(this);
   top->addWidget(list_);
-  AddOkCancel(this, top, ToQt(RU("Отмена")));
+  AddOkCancel(this, top, Choose("Отмена", "Cancel"));
   connect(list_, &QListWidget::itemDoubleClicked, this, &QDialog::accept);
   const auto at = std::find(order_.begin(), order_.end(), currentSite);
   Fill(at == order_.end() ? -1 : static_cast<int>(at - order_.begin()));

@@ -45,7 +45,7 @@ std::string IntervalDialogText(IntervalText id) {
     case IntervalText::kLast: return chooseText(RU("Последние:"), "Last:");
     case IntervalText::kNow: return chooseText(RU("Текущий:"), "Now:");
     case IntervalText::kPrevious: return chooseText(RU("Предыдущий:"), "Previous:");
-    case IntervalText::kOk: return RU("Ок");
+    case IntervalText::kOk: return chooseText(RU("Ок"), "Ok");
     case IntervalText::kCancel: return chooseText(RU("Отмена"), "Cancel");
   }
   return {};

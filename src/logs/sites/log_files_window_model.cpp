@@ -106,6 +106,27 @@ std::string LogFilesMainButton(bool remoteEmpty) {
   return remoteEmpty ? "Ok" : util::chooseText(RU("Закачать и обработать"), "Download and process");
 }
 
+std::string LogFilesWindowText(LogFilesText id) {
+  using util::chooseText;
+  switch (id) {
+    case LogFilesText::kActionsMenu: return chooseText(RU("Действия"), "Actions");
+    case LogFilesText::kBasesButton: return chooseText(RU("Базы"), "Data");
+    case LogFilesText::kLogsButton: return chooseText(RU("Логи"), "Logs");
+    case LogFilesText::kAddMenu: return chooseText(RU("Добавить Лог файл"), "Add log file");
+    case LogFilesText::kAddButton: return chooseText(RU("Добавить"), "Add");
+    case LogFilesText::kLockAllMenu: return chooseText(RU("Заблокировать все базы"), "Lock all Data");
+    case LogFilesText::kUnlockAllMenu: return chooseText(RU("Снять блокировку со Всех Баз"), "UnLock all Data");
+    case LogFilesText::kReadLogDataMenu: return chooseText(RU("Перечитать Лог базы"), "Read log data");
+    case LogFilesText::kReadIntervalMenu: return chooseText(RU("Интервал чтения"), "Read interval");
+    case LogFilesText::kDownloadMenu: return chooseText(RU("Загрузить логи"), "Download log files");
+    case LogFilesText::kDownloadButton: return chooseText(RU("Скачать"), "Download");
+    case LogFilesText::kOpenFolderMenu: return chooseText(RU("Открыть папку с Базами"), "Open Data folder");
+    case LogFilesText::kOpenFolderButton: return chooseText(RU("Открыть"), "Open");
+    case LogFilesText::kProcessLogs: return chooseText(RU("Обработать Логи"), "Process log files");
+  }
+  return {};
+}
+
 std::string ReadIntervalLabel() { return util::chooseText(RU("Интервал чтения:"), "Read interval:"); }
 
 std::string LockAllQuestion() { return util::chooseText(RU("Заблокировать Все Базы?"), "Lock all Data?"); }

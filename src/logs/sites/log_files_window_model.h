@@ -62,6 +62,25 @@ std::string LogFilesCaption(int list);
 // The main button: "Ok" while the remote list is empty, else
 // "Закачать и обработать" / "Download and process" (with "Cancel" beside).
 std::string LogFilesMainButton(bool remoteEmpty);
+// The texts of the window's menu, tool buttons and check box.
+enum class LogFilesText {
+  kActionsMenu,
+  kBasesButton,
+  kLogsButton,
+  kAddMenu,
+  kAddButton,
+  kLockAllMenu,
+  kUnlockAllMenu,
+  kReadLogDataMenu,
+  kReadIntervalMenu,
+  kDownloadMenu,
+  kDownloadButton,
+  kOpenFolderMenu,
+  kOpenFolderButton,
+  kProcessLogs,
+};
+// The text in the interface language.
+std::string LogFilesWindowText(LogFilesText id);
 // "Интервал чтения:" / "Read interval:".
 std::string ReadIntervalLabel();
 // The lock-all and unlock-all questions.
