@@ -30,7 +30,10 @@
 #include "app/settings/settings_dialog.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
+#include "logs/reports/interval_dialog_model.h"
+#include "logs/reports/report_names.h"
 #include "logs/sites/hosting_ops.h"
+#include "logs/sites/log_files_window_model.h"
 #include "logs/sites/site_ops.h"
 #include "money/money_dialog_model.h"
 #include "util/dates.h"
@@ -146,7 +149,25 @@ TEST_F(EnglishTextsTest, NoWindowOfTheLogEditionShowsRussianInEnglish) {
   visitor.ip = {212, 107, 1, 2};
 
   const Window windows[] = {
-      {"main window", [](TForm1& f) { return static_cast<QWidget*>(&f); }, false},
+      {"main window",
+       [&](TForm1& f) {
+         // The log view and every report tab of the strip.
+         views::ViewEngine& e = f.engine();
+         CollectCells(e, "log view", extra_);
+         const int stripTop = e.GetStringPosition(views::kRowTabStrip);
+         for (int tab = 1; stripTop >= 0 && tab < e.logStrip.Visible(); ++tab) {
+           e.MouseDown(views::MouseButton::Left, {}, tab * e.logStrip.tabWidth + 10, stripTop + 5);
+           e.MouseUp(views::MouseButton::Left, {}, tab * e.logStrip.tabWidth + 10, stripTop + 5);
+           QApplication::processEvents();
+           CollectCells(e, "report tab", extra_);
+         }
+         if (stripTop >= 0) {
+           e.MouseDown(views::MouseButton::Left, {}, 10, stripTop + 5);
+           e.MouseUp(views::MouseButton::Left, {}, 10, stripTop + 5);
+         }
+         return static_cast<QWidget*>(&f);
+       },
+       false},
       {"log-file window (log files)",
        [&](TForm1& f) {
          auto* w = new TLogU(f.workspace(), site, seams);
@@ -159,6 +180,16 @@ TEST_F(EnglishTextsTest, NoWindowOfTheLogEditionShowsRussianInEnglish) {
          auto* w = new TLogU(f.workspace(), site, seams);
          w->ShowList(logs::kBasesList);
          CollectCells(w->engine(), "month files list", extra_);
+         return static_cast<QWidget*>(w);
+       }},
+      {"log-file window (remote list)",
+       [&](TForm1& f) {
+         remote.resize(1);
+         remote[0].path = "access.log.gz";
+         remote[0].active = 1;
+         auto* w = new TLogU(f.workspace(), site, seams);
+         CollectCells(w->engine(), "remote list", extra_);
+         remote.clear();
          return static_cast<QWidget*>(w);
        }},
       {"site list", [&](TForm1& f) { return static_cast<QWidget*>(new TAccountU(f.workspace().data, site)); }},
@@ -202,6 +233,34 @@ TEST_F(EnglishTextsTest, NoWindowOfTheLogEditionShowsRussianInEnglish) {
     if (window.owned) w->hide();
   }
   form.close();
+}
+
+// The text tables of these windows hold both forms of every entry: English
+// in the English interface, Russian in the Russian one.
+TEST(EnglishTextTables, EveryEntryHasBothForms) {
+  std::vector<std::pair<std::string, std::function<std::string()>>> entries;
+  for (int id = 0; id <= static_cast<int>(logs::LogFilesText::kProcessLogs); ++id)
+    entries.push_back({"log files " + std::to_string(id),
+                       [id] { return logs::LogFilesWindowText(static_cast<logs::LogFilesText>(id)); }});
+  for (int id = 0; id <= static_cast<int>(logs::IntervalText::kCancel); ++id)
+    entries.push_back({"interval " + std::to_string(id),
+                       [id] { return logs::IntervalDialogText(static_cast<logs::IntervalText>(id)); }});
+  for (int report = 1; report <= logs::kReportCount; ++report)
+    entries.push_back({"report " + std::to_string(report), [report] { return logs::ReportName(report); }});
+  for (const auto& [name, text] : entries) {
+    std::string english, russian;
+    {
+      util::ScopedLanguage lang(1);
+      english = text();
+    }
+    {
+      util::ScopedLanguage lang(0);
+      russian = text();
+    }
+    EXPECT_FALSE(english.empty()) << name;
+    EXPECT_FALSE(HasCyrillic(ToQt(english))) << name << ": " << ToQt(english).toStdString();
+    EXPECT_TRUE(HasCyrillic(ToQt(russian))) << name << ": " << ToQt(russian).toStdString();
+  }
 }
 
 }  // namespace
