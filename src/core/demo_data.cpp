@@ -13,8 +13,9 @@
 namespace vondrel::core {
 namespace {
 
-// About 1 MB a month: one line every ~10 minutes on average.
-constexpr uint32_t kMaxGapSeconds = 1200;
+// About 3 MB a month: one line every ~3 minutes on average, some 40 visits a
+// day, so that a report by day has rows on every day.
+constexpr uint32_t kMaxGapSeconds = 400;
 
 // One month of log, from its first day up to its end or `until`.
 std::string MonthLog(int year, int month, uint64_t seed, double until) {

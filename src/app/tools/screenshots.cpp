@@ -1,6 +1,7 @@
 // vondrel-screenshots WORK OUT: starts the real main window on the data
 // folder WORK/Data/ (a throw-away copy, e.g. made by "vondrel-cli demo")
-// and saves PNG pictures of its views and of the interval dialog into OUT.
+// and saves PNG pictures of its views, of the interval dialog and of the
+// log-file window into OUT.
 // Run with QT_QPA_PLATFORM=offscreen; scripts/screenshots does it all.
 #include <QApplication>
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <string>
 
 #include "app/logs/interval_dialog.h"
+#include "app/logs/log_files_window.h"
 #include "app/common/list_surface.h"
 #include "app/shell/main_window.h"
 #include "app/common/qt_ui.h"
@@ -141,6 +143,20 @@ int main(int argc, char** argv) {
   Wait(200);
   failed += !Save(dialog, out, "dialog-interval");
   dialog.close();
+
+  // The log-file window of the current site: its log files, then its month files.
+  if (ws.currentSite >= 0) {
+    vondrel::app::LogFilesSeams seams;
+    vondrel::app::TLogU files(ws, ws.currentSite, seams, &form);
+    files.show();
+    files.ShowList(vondrel::logs::kLogsList);
+    Wait(200);
+    failed += !Save(files, out, "dialog-log-files");
+    files.ShowList(vondrel::logs::kBasesList);
+    Wait(200);
+    failed += !Save(files, out, "dialog-log-data");
+    files.close();
+  }
 
   form.close();
   return failed ? 1 : 0;
