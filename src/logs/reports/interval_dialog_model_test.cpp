@@ -129,13 +129,14 @@ TEST(IntervalModel, TextsFollowTheLanguage) {
     EXPECT_EQ(IntervalDialogText(IntervalText::kCancel), "Cancel");
     EXPECT_EQ(IntervalChoiceText(IntervalChoice::kPrevYear), "Year");
     EXPECT_EQ(IntervalChoiceText(IntervalChoice::kFixed), "Fixed interval");
-    EXPECT_EQ(util::Cp1251ToUtf8(IntervalDialogText(IntervalText::kOk)), "Ок");
+    EXPECT_EQ(IntervalDialogText(IntervalText::kOk), "Ok");
   }
   util::ScopedLanguage lang(0);
   EXPECT_EQ(util::Cp1251ToUtf8(IntervalDialogText(IntervalText::kCaption)), "Задать интервал");
   EXPECT_EQ(util::Cp1251ToUtf8(IntervalDialogText(IntervalText::kPrevious)), "Предыдущий:");
   EXPECT_EQ(util::Cp1251ToUtf8(IntervalChoiceText(IntervalChoice::kLast180)), "180 дней");
   EXPECT_EQ(util::Cp1251ToUtf8(IntervalDialogText(IntervalText::kAllTime)), "Весь диапазон");
+  EXPECT_EQ(util::Cp1251ToUtf8(IntervalDialogText(IntervalText::kOk)), "Ок");
   EXPECT_EQ(IntervalChoiceText(IntervalChoice::kNone), "");
 }
 
