@@ -205,6 +205,27 @@ TEST(CountryBuild, RealTableKnowsWellKnownAddresses) {
   EXPECT_EQ(StrToCountry(t, "RUS"), StrToCountry(t, "77.88.8.8"));
 }
 
+TEST(CountryBuild, RealIPv6TableKnowsWellKnownAddresses) {
+  std::string path = RealCountryDat();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(Country6PathBeside(path), ec)) GTEST_SKIP() << "no built country6.dat";
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(path, false, t), CountryFile::Loaded);
+  EXPECT_GT(t.ranges6.size(), 50000u);
+  for (size_t i = 1; i < t.ranges6.size(); ++i) {
+    ASSERT_LE(t.ranges6[i].from, t.ranges6[i].to);
+    ASSERT_GT(t.ranges6[i].from, t.ranges6[i - 1].to) << i;
+  }
+  struct Case { const char* ip; const char* code; };
+  const Case cases[] = {{"2001:4860:4860::8888", "US"}, {"2a02:6b8::feed:ff", "RU"},
+                        {"2001:67c:2e8:22::c100:68b", "NL"}, {"::1", ""}, {"fe80::1", ""},
+                        {"::ffff:77.88.8.8", "RU"}};
+  for (const Case& c : cases) {
+    uint8_t n = HostToCountry(t, 0, c.ip);
+    EXPECT_EQ(n == kUnknownCountry ? "" : t.countries[n].code, c.code) << c.ip;
+  }
+}
+
 // vondrel-cli, built beside this program.
 TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
   std::error_code ec;
