@@ -16,7 +16,8 @@ constexpr uint8_t kNoRow = 0xFF;
 // The automaton reports six tables: the built-in robots, systems and
 // browsers (slots 0..2), then the rows of the second table (slots 3..5).
 constexpr int kSlots = 2 * kUserAgentTableCount;
-using SlotRows = std::array<uint8_t, kSlots>;
+// Padded to eight bytes: the scan takes the minimum of all eight at once.
+using SlotRows = std::array<uint8_t, 8>;
 
 std::span<const TSB> BuiltInRows(int t) { return UserAgentRows(static_cast<UserAgentTable>(t)).rows; }
 
@@ -167,7 +168,7 @@ UserAgentMatch MatchUserAgent(std::string_view userAgent) {
     s = next[s + cls[c]];
     if (s >= firstOut) {
       const SlotRows& r = a.RowsAt(s);
-      for (int t = 0; t < kSlots; ++t) best[t] = std::min(best[t], r[t]);
+      for (size_t t = 0; t < best.size(); ++t) best[t] = std::min(best[t], r[t]);
     }
   }
   UserAgentMatch m;
