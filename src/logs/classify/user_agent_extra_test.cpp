@@ -76,6 +76,9 @@ TEST(ExtraUserAgentTest, TodaysBrowsersAndSystems) {
       {"Mozilla/5.0 (X11; Ubuntu; Linux x86_64; rv:133.0) Gecko/20100101 Firefox/133.0", "", "Linux", "Firefox"},
       {"Mozilla/5.0 (Windows NT 6.3; Win64; x64; Trident/7.0; rv:11.0) like Gecko", "", "Windows 8.1",
        "Internet Explorer 11"},
+      {"Mozilla/5.0 (Windows NT 10.0; Win64; x64; Xbox; Xbox One) AppleWebKit/537.36 (KHTML, like Gecko) "
+       "Chrome/131.0.0.0 Safari/537.36 Edge/44.18363.8131",
+       "", "Xbox", "Microsoft Edge"},
   });
 }
 
