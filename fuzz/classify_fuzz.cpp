@@ -1,6 +1,7 @@
 // Classification over arbitrary bytes: link decoding, referer classification,
 // the user-agent automaton (checked against a linear scan) and Load2IP over a
 // visitor whose texts are the input's lines.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,17 +13,29 @@
 #include "logs/classify/referer.h"
 #include "logs/classify/str_code_link.h"
 #include "logs/classify/user_agent.h"
+#include "logs/classify/user_agent_extra.h"
 
 using namespace vondrel::logs;
 
 namespace {
 
+// The first built-in row that occurs; the first second-table row that occurs
+// when none does, or when it lists the built-in winner under "over:".
 int ReferenceRow(std::string_view ua, UserAgentTable table) {
+  int builtIn = -1;
   const auto& rows = UserAgentRows(table).rows;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (ua.find(rows[r].key) != std::string_view::npos) return static_cast<int>(r);
+  for (size_t r = 0; r < rows.size() && builtIn < 0; ++r) {
+    if (ua.find(rows[r].key) != std::string_view::npos) builtIn = static_cast<int>(r);
   }
-  return -1;
+  const auto& extra = ExtraUserAgentRows().rows[static_cast<int>(table)];
+  for (size_t r = 0; r < extra.size(); ++r) {
+    if (ua.find(extra[r].key) == std::string_view::npos) continue;
+    const auto& over = extra[r].over;
+    if (builtIn < 0 || std::find(over.begin(), over.end(), builtIn) != over.end())
+      return kExtraRowBase + static_cast<int>(r);
+    break;
+  }
+  return builtIn;
 }
 
 }  // namespace

@@ -11,7 +11,9 @@ constexpr char kUsage[] =
     "Usage: vondrel-cli build-country FOLDER OUTPUT\n"
     "\n"
     "  Builds the country database OUTPUT (country.dat) from the files\n"
-    "  country-name.txt and ip-to-country.csv in FOLDER.\n";
+    "  country-name.txt and ip-to-country.csv in FOLDER; when FOLDER also\n"
+    "  holds ip6-to-country.csv, builds country6.dat (the IPv6 ranges)\n"
+    "  beside OUTPUT.\n";
 
 }  // namespace
 
@@ -27,6 +29,7 @@ int BuildCountryCommand(const Command& c) {
     return kFailed;
   }
   std::printf("%s: %zu countries, %zu ranges\n", c.args[1].c_str(), b.countries, b.ranges);
+  if (b.built6) std::printf("country6.dat: %zu IPv6 ranges\n", b.ranges6);
   return kDone;
 }
 

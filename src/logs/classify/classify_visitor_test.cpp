@@ -100,7 +100,7 @@ TEST(Load2IPTest, UserAgentNamesAndRowCount) {
   v.userAgents.resize(3);
   v.userAgents[0].text = "Mozilla/5.0 (Windows; U; Windows NT 5.1; ru) Gecko Firefox/3.0";
   v.userAgents[1].text = "Googlebot/2.1 (+http://www.google.com/bot.html)";
-  v.userAgents[2].text = "curl/7.0";
+  v.userAgents[2].text = "ExampleAgent/7.0";  // no row of either table
   v.userAgents[2].robot = "stale";
   Load2IP(v, {});
   EXPECT_EQ(v.userAgents[0].robot, "");

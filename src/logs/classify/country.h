@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "logs/classify/ip6_address.h"
 #include "logs/classify/ip_address.h"
 
 namespace vondrel::logs {
@@ -29,16 +30,32 @@ struct TCountry {
   uint8_t country = kUnknownCountry;
 };
 
+// One IPv6 address range, both ends inclusive.
+struct TCountry6 {
+  IP6 from;
+  IP6 to;
+  uint8_t country = kUnknownCountry;
+};
+
 struct CountryTable {
   std::vector<TCountryD> countries;  // sorted by code, at most 256
   std::vector<TCountry> ranges;      // ascending by from, not overlapping
+  std::vector<TCountry6> ranges6;    // IPv6 (country6.dat): the same order
 };
 
 // The country of an address; 255 for 0.0.0.0, outside the table or in a gap.
 // A damaged (unsorted) table gives wrong answers but never reads out of bounds.
 uint8_t IPToCountry(const CountryTable& table, IP ip);
 
-// For a full dotted address its country; otherwise the first country one of
+// The country of an IPv6 address, found as IPToCountry finds it; an
+// IPv4-mapped address (::ffff:a.b.c.d) is looked up among the IPv4 ranges.
+uint8_t IP6ToCountry(const CountryTable& table, const IP6& ip);
+
+// The country of a client as the log keeps it: its IPv4 address, else its
+// host text read as an IPv6 address; 255 for a host name or no address.
+uint8_t HostToCountry(const CountryTable& table, IP ip, std::string_view host);
+
+// For a full dotted or an IPv6 address its country; otherwise the first country one of
 // whose four texts equals the text; 255 when none.
 uint8_t StrToCountry(const CountryTable& table, std::string_view text);
 

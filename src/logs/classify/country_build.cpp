@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "logs/classify/country_file.h"
+#include "store/file_io.h"
 
 namespace vondrel::logs {
 namespace {
@@ -45,6 +46,46 @@ bool ParseU32(std::string_view s, uint32_t& v) {
   return true;
 }
 
+uint8_t CountryOfCode(const std::vector<TCountryD>& countries, std::string_view code) {
+  auto it = std::lower_bound(countries.begin(), countries.end(), code,
+                             [](const TCountryD& c, std::string_view k) { return c.code < k; });
+  if (it != countries.end() && it->code == code && it - countries.begin() < kUnknownCountry)
+    return static_cast<uint8_t>(it - countries.begin());
+  return kUnknownCountry;
+}
+
+// Reads the range lines of a range text; `read` parses from and to of one
+// line and returns false for bad numbers.
+template <typename Range, typename Read>
+std::string ParseRanges(std::string_view text, const std::vector<TCountryD>& countries,
+                        std::vector<Range>& ranges, Read read) {
+  ranges.clear();
+  std::string error, buf;
+  size_t lineNo = 0;
+  ForEachLine(text, [&](std::string_view line) {
+    ++lineNo;
+    if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
+    Range r;
+    if (!read(line, buf, r)) {
+      error = "line " + std::to_string(lineNo) + ": bad range numbers";
+      return false;
+    }
+    if (r.from > r.to) {
+      error = "line " + std::to_string(lineNo) + ": range ends before it starts";
+      return false;
+    }
+    if (!ranges.empty() && r.from <= ranges.back().to) {
+      error = "line " + std::to_string(lineNo) + ": range not above the previous line's range";
+      return false;
+    }
+    r.country = CountryOfCode(countries, NextField(line, buf));
+    ranges.push_back(r);
+    return true;
+  });
+  if (!error.empty()) ranges.clear();
+  return error;
+}
+
 std::string InFolder(const std::string& folder, const char* name) {
   if (folder.empty() || folder.back() == '/') return folder + name;
   return folder + "/" + name;
@@ -83,35 +124,16 @@ std::vector<TCountryD> ParseCountryNames(std::string_view text) {
 
 std::string ParseIpToCountry(std::string_view text, const std::vector<TCountryD>& countries,
                              std::vector<TCountry>& ranges) {
-  ranges.clear();
-  std::string error, buf;
-  size_t lineNo = 0;
-  ForEachLine(text, [&](std::string_view line) {
-    ++lineNo;
-    if (line.find_first_not_of(" \t") == std::string_view::npos) return true;
-    TCountry r;
-    if (!ParseU32(NextField(line, buf), r.from) || !ParseU32(NextField(line, buf), r.to)) {
-      error = "line " + std::to_string(lineNo) + ": bad range numbers";
-      return false;
-    }
-    if (r.from > r.to) {
-      error = "line " + std::to_string(lineNo) + ": range ends before it starts";
-      return false;
-    }
-    if (!ranges.empty() && r.from <= ranges.back().to) {
-      error = "line " + std::to_string(lineNo) + ": range not above the previous line's range";
-      return false;
-    }
-    std::string_view code = NextField(line, buf);
-    auto it = std::lower_bound(countries.begin(), countries.end(), code,
-                               [](const TCountryD& c, std::string_view k) { return c.code < k; });
-    if (it != countries.end() && it->code == code && it - countries.begin() < kUnknownCountry)
-      r.country = static_cast<uint8_t>(it - countries.begin());
-    ranges.push_back(r);
-    return true;
+  return ParseRanges(text, countries, ranges, [](std::string_view& line, std::string& buf, TCountry& r) {
+    return ParseU32(NextField(line, buf), r.from) && ParseU32(NextField(line, buf), r.to);
   });
-  if (!error.empty()) ranges.clear();
-  return error;
+}
+
+std::string ParseIp6ToCountry(std::string_view text, const std::vector<TCountryD>& countries,
+                              std::vector<TCountry6>& ranges) {
+  return ParseRanges(text, countries, ranges, [](std::string_view& line, std::string& buf, TCountry6& r) {
+    return StrToIP6(NextField(line, buf), r.from) && StrToIP6(NextField(line, buf), r.to);
+  });
 }
 
 CountryBuild BuildCountryDat(const std::string& inputFolder, const std::string& outputPath) {
@@ -146,6 +168,27 @@ CountryBuild BuildCountryDat(const std::string& inputFolder, const std::string& 
   }
   b.countries = table.countries.size();
   b.ranges = table.ranges.size();
+  // The IPv6 ranges, when the folder has them.
+  const std::string ranges6Path = InFolder(inputFolder, "ip6-to-country.csv");
+  if (!store::FileExists(ranges6Path)) return b;
+  err = ReadFileBytes(ranges6Path, csv);
+  if (!err.empty()) {
+    b.error = "Cannot open " + err;
+    return b;
+  }
+  err = ParseIp6ToCountry(csv, table.countries, table.ranges6);
+  if (!err.empty()) {
+    b.error = ranges6Path + ", " + err;
+    return b;
+  }
+  const std::string output6 = Country6PathBeside(outputPath);
+  err = SaveCountry6Dat(output6, table);
+  if (!err.empty()) {
+    b.error = "Cannot write " + err;
+    return b;
+  }
+  b.ranges6 = table.ranges6.size();
+  b.built6 = true;
   return b;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -204,6 +205,27 @@ TEST(CountryBuild, RealTableKnowsWellKnownAddresses) {
   EXPECT_EQ(StrToCountry(t, "RUS"), StrToCountry(t, "77.88.8.8"));
 }
 
+TEST(CountryBuild, RealIPv6TableKnowsWellKnownAddresses) {
+  std::string path = RealCountryDat();
+  std::error_code ec;
+  if (path.empty() || !std::filesystem::exists(Country6PathBeside(path), ec)) GTEST_SKIP() << "no built country6.dat";
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(path, false, t), CountryFile::Loaded);
+  EXPECT_GT(t.ranges6.size(), 50000u);
+  for (size_t i = 1; i < t.ranges6.size(); ++i) {
+    ASSERT_LE(t.ranges6[i].from, t.ranges6[i].to);
+    ASSERT_GT(t.ranges6[i].from, t.ranges6[i - 1].to) << i;
+  }
+  struct Case { const char* ip; const char* code; };
+  const Case cases[] = {{"2001:4860:4860::8888", "US"}, {"2a02:6b8::feed:ff", "RU"},
+                        {"2001:67c:2e8:22::c100:68b", "NL"}, {"::1", ""}, {"fe80::1", ""},
+                        {"::ffff:77.88.8.8", "RU"}};
+  for (const Case& c : cases) {
+    uint8_t n = HostToCountry(t, 0, c.ip);
+    EXPECT_EQ(n == kUnknownCountry ? "" : t.countries[n].code, c.code) << c.ip;
+  }
+}
+
 // vondrel-cli, built beside this program.
 TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
   std::error_code ec;
@@ -230,6 +252,138 @@ TEST(CountryBuild, CommandLineReportsUsageErrorsAndSuccess) {
   }
   CountryTable t;
   EXPECT_EQ(LoadCountryDat(dir.file("c.dat"), false, t), CountryFile::Loaded);
+}
+
+}  // namespace
+}  // namespace vondrel::logs
+
+namespace vondrel::logs {
+namespace {
+
+// A small IPv6 table made here: the build writes country6.dat beside
+// country.dat, loading finds it there, and clients kept as IPv6 host text
+// get their countries.
+TEST(CountryBuild, IPv6RangesGiveCountriesToIPv6Hosts) {
+  TempDir dir;
+  WriteAll(dir.file("country-name.txt"), kNames);
+  WriteAll(dir.file("ip-to-country.csv"), "\"16777216\",\"16777471\",\"NL\"\r\n");
+  WriteAll(dir.file("ip6-to-country.csv"),
+           "\"2001:db8::\",\"2001:db8:ffff:ffff:ffff:ffff:ffff:ffff\",\"DE\"\r\n"
+           "\"2001:db9::\",\"2001:db9::ffff\",\"ZZ\"\r\n"  // a code without a country
+           "\"2a02:6b8::\",\"2a02:6b8:ffff:ffff:ffff:ffff:ffff:ffff\",\"RU\"\r\n");
+  const CountryBuild b = BuildCountryDat(dir.path(), dir.file("country.dat"));
+  ASSERT_EQ(b.error, "");
+  EXPECT_TRUE(b.built6);
+  EXPECT_EQ(b.ranges6, 3u);
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(dir.file("country.dat"), false, t), CountryFile::Loaded);
+  ASSERT_EQ(t.ranges6.size(), 3u);
+  auto code = [&](IP ip, const char* host) {
+    const uint8_t c = HostToCountry(t, ip, host);
+    return c == kUnknownCountry ? std::string() : t.countries[c].code;
+  };
+  struct Case { IP ip; const char* host; const char* code; };
+  const Case cases[] = {
+      {0, "2001:db8::1", "DE"},
+      {0, "2001:0db8:0000:0000:0000:0000:0000:0000", "DE"},  // a range's first address
+      {0, "2001:db8:ffff:ffff:ffff:ffff:ffff:ffff", "DE"},   // and its last
+      {0, "2001:db9::1", ""},                                 // code not in the list
+      {0, "2001:db9::1:0", ""},                               // in a gap
+      {0, "2a02:6b8:c0e:500:1:27:0:4a1", "RU"},
+      {0, "2a03::1", ""},                                     // above the last range
+      {0, "::1", ""},                                         // below the first
+      {0, "::ffff:1.0.0.7", "NL"},                            // IPv4-mapped: the IPv4 ranges
+      {0, "crawl.example.com", ""},
+      {0, "", ""},
+      {N(16777300), "2001:db8::1", "NL"},                     // an IPv4 address wins
+  };
+  for (const Case& c : cases) EXPECT_EQ(code(c.ip, c.host), c.code) << c.host;
+  EXPECT_EQ(StrToCountry(t, "2a02:6b8::1"), StrToCountry(t, "RUS"));
+  EXPECT_EQ(StrToCountry(t, "1:2:3:4::"), kUnknownCountry);  // not read as 1.2.3.4
+}
+
+TEST(CountryBuild, BadIPv6LinesNameTheFileAndLeaveTheOldTable) {
+  struct Case { const char* csv; const char* error; };
+  const Case cases[] = {
+      {"\"2001:db8::\",\"1.2.3.4\",\"DE\"\n", "line 1: bad range numbers"},
+      {"\"2001:db8::9\",\"2001:db8::1\",\"DE\"\n", "line 1: range ends before it starts"},
+      {"\"2001:db8::\",\"2001:db8::ff\",\"DE\"\n\"2001:db8::ff\",\"2001:db8::1ff\",\"NL\"\n",
+       "line 2: range not above"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    WriteAll(dir.file("country-name.txt"), kNames);
+    WriteAll(dir.file("ip-to-country.csv"), "1,2,US\n");
+    WriteAll(dir.file("ip6-to-country.csv"), c.csv);
+    WriteAll(dir.file("country6.dat"), "old");
+    const CountryBuild b = BuildCountryDat(dir.path(), dir.file("country.dat"));
+    EXPECT_NE(b.error.find(dir.file("ip6-to-country.csv") + ", " + c.error), std::string::npos) << b.error;
+    EXPECT_EQ(ReadAll(dir.file("country6.dat")), "old") << c.csv;
+  }
+}
+
+// The IPv6 country numbers follow the codes when the country lists of the
+// two files differ (an older country.dat beside a newer country6.dat).
+TEST(CountryBuild, IPv6CountriesAreMatchedByCode) {
+  CountryTable six;
+  six.countries = {{"DE", "DEU", "Germany", "Germany"}, {"RU", "RUS", "Russia", "Russia"}};
+  IP6 a, b;
+  ASSERT_TRUE(StrToIP6("2001:db8::", a));
+  ASSERT_TRUE(StrToIP6("2001:db8::ff", b));
+  six.ranges6 = {{a, b, 1}};
+  const std::string bytes = EncodeCountry6Dat(six);
+  CountryTable main;
+  main.countries = {{"AT", "AUT", "Austria", "Austria"}, {"RU", "RUS", "Russia", "Russia"},
+                    {"ZA", "ZAF", "South Africa", "South Africa"}};
+  ASSERT_EQ(ParseCountry6Dat(bytes, main), CountryFile::Loaded);
+  ASSERT_EQ(main.ranges6.size(), 1u);
+  EXPECT_EQ(main.ranges6[0].country, 1);
+  main.countries.erase(main.countries.begin() + 1);
+  ASSERT_EQ(ParseCountry6Dat(bytes, main), CountryFile::Loaded);
+  EXPECT_EQ(main.ranges6[0].country, kUnknownCountry);
+  // Cut anywhere: never more than the bytes hold, the ranges read so far kept.
+  for (size_t n = 0; n < bytes.size(); ++n) {
+    CountryTable t = main;
+    EXPECT_EQ(ParseCountry6Dat(std::string_view(bytes).substr(0, n), t), CountryFile::Damaged) << n;
+    EXPECT_TRUE(t.ranges6.empty()) << n;
+  }
+}
+
+TEST(CountryBuild, DataScriptWritesIPv6RangesAsAddresses) {
+  std::string script = SourceRoot() + "/scripts/country-data";
+  if (access(script.c_str(), X_OK) != 0 || access("/usr/bin/python3", X_OK) != 0)
+    GTEST_SKIP() << "needs " << script << " and /usr/bin/python3";
+  TempDir dir;
+  // 2001:db8::/32 as numbers, a nested /48 of another country in it.
+  WriteAll(dir.file("raw.csv"),
+           "42540766411282592856903984951653826560,42540766490510755371168322545197776895,DE\n"
+           "42540766411282592856903984951653826560,42540766411283801782723599580828532735,NL\n");
+  std::string cmd = script + " --normalize6 " + dir.file("raw.csv") + " " + dir.file("ip6-to-country.csv") +
+                    " 2>/dev/null";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadAll(dir.file("ip6-to-country.csv")),
+            "\"2001:db8::\",\"2001:db8:0:ffff:ffff:ffff:ffff:ffff\",\"NL\"\r\n"
+            "\"2001:db8:1::\",\"2001:db8:ffff:ffff:ffff:ffff:ffff:ffff\",\"DE\"\r\n");
+  std::vector<TCountry6> ranges;
+  EXPECT_EQ(ParseIp6ToCountry(ReadAll(dir.file("ip6-to-country.csv")), ParseCountryNames(kNames), ranges), "");
+  EXPECT_EQ(ranges.size(), 2u);
+}
+
+TEST(CountryBuild, CommandLineBuildsTheIPv6TableBeside) {
+  std::error_code ec;
+  auto cli = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "vondrel-cli";
+  if (ec || access(cli.c_str(), X_OK) != 0) GTEST_SKIP() << "no vondrel-cli beside the tests";
+  TempDir dir;
+  WriteAll(dir.file("country-name.txt"), kNames);
+  WriteAll(dir.file("ip-to-country.csv"), "1,2,US\n");
+  WriteAll(dir.file("ip6-to-country.csv"), "\"2001:db8::\",\"2001:db8::ffff\",\"DE\"\n");
+  const std::string cmd = cli.string() + " build-country " + dir.path() + " " + dir.file("c.dat") + " >" +
+                          dir.file("out") + " 2>&1";
+  ASSERT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0) << ReadAll(dir.file("out"));
+  EXPECT_NE(ReadAll(dir.file("out")).find("country6.dat: 1 IPv6 ranges"), std::string::npos);
+  CountryTable t;
+  ASSERT_EQ(LoadCountryDat(dir.file("c.dat"), false, t), CountryFile::Loaded);
+  EXPECT_EQ(CountryName(t, HostToCountry(t, 0, "2001:db8::42")), "Germany");
 }
 
 }  // namespace

@@ -146,5 +146,32 @@ TEST(CountryFile, InstallCopiesOnlyIntoADataFolderWithoutOne) {
   EXPECT_EQ(InstallCountryDat(data.file("no/such/folder/"), program.path()), CountryInstall::Failed);
 }
 
+// An older data folder with its own country.dat still gets the IPv6 table.
+TEST(CountryFile, InstallBringsTheIPv6TableOnItsOwn) {
+  TempDir program, data;
+  WriteAll(program.file("country.dat"), "built table");
+  WriteAll(program.file("country6.dat"), "built ipv6 table");
+  WriteAll(data.file("country.dat"), "user's own");
+  EXPECT_EQ(InstallCountryDat(data.path(), program.path()), CountryInstall::AlreadyPresent);
+  EXPECT_EQ(ReadAll(data.file("country.dat")), "user's own");
+  EXPECT_EQ(ReadAll(data.file("country6.dat")), "built ipv6 table");
+  WriteAll(data.file("country6.dat"), "user's ipv6");
+  InstallCountryDat(data.path(), program.path());
+  EXPECT_EQ(ReadAll(data.file("country6.dat")), "user's ipv6");
+}
+
+// A damaged IPv6 table beside a good country.dat leaves the IPv4 answers.
+TEST(CountryFile, DamagedIPv6TableDoesNotChangeTheLoad) {
+  TempDir dir;
+  ASSERT_EQ(SaveCountryDat(dir.file("country.dat"), Sample()), "");
+  WriteAll(dir.file("country6.dat"), std::string("\x05\x00", 2));
+  CountryTable t;
+  EXPECT_EQ(LoadCountryDat(dir.file("country.dat"), false, t), CountryFile::Loaded);
+  EXPECT_EQ(t.ranges.size(), 3u);
+  EXPECT_TRUE(t.ranges6.empty());
+  EXPECT_EQ(Country6PathBeside(dir.file("country.dat")), dir.file("country6.dat"));
+  EXPECT_EQ(Country6PathBeside("country.dat"), "country6.dat");
+}
+
 }  // namespace
 }  // namespace vondrel::logs

@@ -94,5 +94,13 @@ TEST(Whois, LinkAppendsAddressOrEncodedHost) {
   EXPECT_EQ(WhoisLink(s, 0, "a b&c\xE9"), "https://w.example/q?k=a%20b%26c%E9");
 }
 
+// An IPv6 client (kept as host text) is looked up by its address.
+TEST(Whois, LinkOfAnIPv6ClientAsksForItsAddress) {
+  WhoisService s{"X", "https://w.example/q?k="};
+  EXPECT_EQ(WhoisLink(s, 0, "2001:67c:2e8:22::c100:68b"), "https://w.example/q?k=2001:67c:2e8:22::c100:68b");
+  EXPECT_EQ(WhoisLink(s, 0, "[2001:067C:02E8:0022:0:0:C100:068B]"),
+            "https://w.example/q?k=2001:67c:2e8:22::c100:68b");
+}
+
 }  // namespace
 }  // namespace vondrel::logs

@@ -1,5 +1,7 @@
 #include "logs/classify/ip_address_whois.h"
 
+#include "logs/classify/ip6_address.h"
+
 namespace vondrel::logs {
 
 WhoisServices DefaultWhoisServices() {
@@ -19,6 +21,9 @@ std::string WhoisCommand(const WhoisService& s) { return "WHOIS: " + s.name; }
 std::string WhoisLink(const WhoisService& s, IP ip, std::string_view host) {
   std::string link = s.prefix;
   if (ip != 0) return link + IPToStr(ip, 4);
+  // An IPv6 client's host text is its address: asked for in the short form.
+  IP6 ip6;
+  if (host.find(':') != std::string_view::npos && StrToIP6(host, ip6)) return link + IP6ToStr(ip6);
   static const char kHex[] = "0123456789ABCDEF";
   for (char ch : host) {
     auto c = static_cast<unsigned char>(ch);

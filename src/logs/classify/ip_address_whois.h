@@ -24,7 +24,8 @@ WhoisServices DefaultWhoisServices();
 bool IsFilled(const WhoisService& s);
 // The row command text: "WHOIS: " + display name.
 std::string WhoisCommand(const WhoisService& s);
-// The link to open: prefix + IPToStr2(ip, 4, host). A host text is
+// The link to open: prefix + IPToStr2(ip, 4, host). A host text that is an
+// IPv6 address is written in its short form; any other host text is
 // percent-encoded outside letters, digits and "-._~:" so that it stays one
 // query value.
 std::string WhoisLink(const WhoisService& s, IP ip, std::string_view host);

@@ -6,12 +6,39 @@
 #include <deque>
 #include <vector>
 
+#include "logs/classify/user_agent_extra.h"
+
 namespace vondrel::logs {
 namespace {
 
 constexpr uint8_t kNoRow = 0xFF;
 
-// Aho-Corasick over the keys of the three tables as a dense DFA on byte
+// The automaton reports six tables: the built-in robots, systems and
+// browsers (slots 0..2), then the rows of the second table (slots 3..5).
+constexpr int kSlots = 2 * kUserAgentTableCount;
+// Padded to eight bytes: the scan takes the minimum of all eight at once.
+using SlotRows = std::array<uint8_t, 8>;
+
+std::span<const TSB> BuiltInRows(int t) { return UserAgentRows(static_cast<UserAgentTable>(t)).rows; }
+
+// Keys of slot s in row order.
+std::vector<std::string_view> SlotKeys(int s) {
+  std::vector<std::string_view> keys;
+  if (s < kUserAgentTableCount) {
+    for (const TSB& r : BuiltInRows(s)) keys.push_back(r.key);
+  } else {
+    for (const ExtraUserAgentRow& r : ExtraUserAgentRows().rows[s - kUserAgentTableCount]) keys.push_back(r.key);
+  }
+  return keys;
+}
+
+SlotRows NoRows() {
+  SlotRows r;
+  r.fill(kNoRow);
+  return r;
+}
+
+// Aho-Corasick over the keys of all six tables as a dense DFA on byte
 // classes. States that report a key are numbered last, so "does this state
 // report" is one comparison; transitions hold the target's offset (id *
 // classes) to save a multiply per byte.
@@ -20,31 +47,32 @@ struct Automaton {
   uint32_t classes = 1;
   uint32_t firstOutputOffset = 0;
   std::vector<uint32_t> next;
-  // Per reporting state: lowest row of each table among the keys ending here.
-  std::vector<std::array<uint8_t, kUserAgentTableCount>> rows;
+  // Per reporting state: lowest row of each slot among the keys ending here.
+  std::vector<SlotRows> rows;
 
   Automaton() { Build(); }
 
   void Build() {
-    for (int t = 0; t < kUserAgentTableCount; ++t) {
-      for (const TSB& r : UserAgentRows(static_cast<UserAgentTable>(t)).rows) {
-        for (unsigned char c : r.key) {
+    std::vector<std::string_view> keys[kSlots];
+    for (int t = 0; t < kSlots; ++t) keys[t] = SlotKeys(t);
+    for (int t = 0; t < kSlots; ++t) {
+      for (std::string_view key : keys[t]) {
+        for (unsigned char c : key) {
           if (byteClass[c] == 0) byteClass[c] = static_cast<uint8_t>(classes++);
         }
       }
     }
     // Trie.
     std::vector<int32_t> go(classes, -1);
-    std::vector<std::array<uint8_t, kUserAgentTableCount>> out(1, {kNoRow, kNoRow, kNoRow});
-    for (int t = 0; t < kUserAgentTableCount; ++t) {
-      const auto& table = UserAgentRows(static_cast<UserAgentTable>(t)).rows;
-      for (size_t r = 0; r < table.size(); ++r) {
+    std::vector<SlotRows> out(1, NoRows());
+    for (int t = 0; t < kSlots; ++t) {
+      for (size_t r = 0; r < keys[t].size(); ++r) {
         size_t s = 0;
-        for (unsigned char c : table[r].key) {
+        for (unsigned char c : keys[t][r]) {
           int32_t& child = go[s * classes + byteClass[c]];
           if (child < 0) {
             child = static_cast<int32_t>(out.size());
-            out.push_back({kNoRow, kNoRow, kNoRow});
+            out.push_back(NoRows());
             go.resize(go.size() + classes, -1);
           }
           s = static_cast<size_t>(go[s * classes + byteClass[c]]);
@@ -73,7 +101,7 @@ struct Automaton {
       size_t u = queue.front();
       queue.pop_front();
       order.push_back(u);
-      for (int t = 0; t < kUserAgentTableCount; ++t) out[u][t] = std::min(out[u][t], out[fail[u]][t]);
+      for (int t = 0; t < kSlots; ++t) out[u][t] = std::min(out[u][t], out[fail[u]][t]);
       for (uint32_t c = 0; c < classes; ++c) {
         int32_t& v = go[u * classes + c];
         int32_t viaFail = go[static_cast<size_t>(fail[u]) * classes + c];
@@ -86,9 +114,7 @@ struct Automaton {
       }
     }
     // Renumber: silent states first (root stays 0), reporting states last.
-    auto reports = [&](size_t s) {
-      return out[s][0] != kNoRow || out[s][1] != kNoRow || out[s][2] != kNoRow;
-    };
+    auto reports = [&](size_t s) { return out[s] != NoRows(); };
     std::vector<uint32_t> id(states);
     uint32_t nextId = 0;
     for (size_t s : order) if (!reports(s)) id[s] = nextId++;
@@ -107,7 +133,7 @@ struct Automaton {
     }
   }
 
-  const std::array<uint8_t, kUserAgentTableCount>& RowsAt(uint32_t offset) const {
+  const SlotRows& RowsAt(uint32_t offset) const {
     return rows[(offset - firstOutputOffset) / classes];
   }
 };
@@ -117,6 +143,18 @@ const Automaton& TheAutomaton() {
   return automaton;
 }
 
+// The winner of table t: the built-in row, unless the first second-table row
+// that occurs lists it under "over:"; without a built-in row, that second-
+// table row.
+int Winner(const SlotRows& best, int t) {
+  const uint8_t builtIn = best[t];
+  const uint8_t extra = best[t + kUserAgentTableCount];
+  if (extra == kNoRow) return builtIn == kNoRow ? -1 : builtIn;
+  if (builtIn == kNoRow) return kExtraRowBase + extra;
+  const std::vector<int>& over = ExtraUserAgentRows().rows[t][extra].over;
+  return std::find(over.begin(), over.end(), builtIn) != over.end() ? kExtraRowBase + extra : builtIn;
+}
+
 }  // namespace
 
 UserAgentMatch MatchUserAgent(std::string_view userAgent) {
@@ -124,17 +162,17 @@ UserAgentMatch MatchUserAgent(std::string_view userAgent) {
   const uint32_t* next = a.next.data();
   const uint8_t* cls = a.byteClass.data();
   const uint32_t firstOut = a.firstOutputOffset;
-  uint8_t best[kUserAgentTableCount] = {kNoRow, kNoRow, kNoRow};
+  SlotRows best = NoRows();
   uint32_t s = 0;
   for (unsigned char c : userAgent) {
     s = next[s + cls[c]];
     if (s >= firstOut) {
-      const auto& r = a.RowsAt(s);
-      for (int t = 0; t < kUserAgentTableCount; ++t) best[t] = std::min(best[t], r[t]);
+      const SlotRows& r = a.RowsAt(s);
+      for (size_t t = 0; t < best.size(); ++t) best[t] = std::min(best[t], r[t]);
     }
   }
   UserAgentMatch m;
-  for (int t = 0; t < kUserAgentTableCount; ++t) m.row[t] = best[t] == kNoRow ? -1 : best[t];
+  for (int t = 0; t < kUserAgentTableCount; ++t) m.row[t] = Winner(best, t);
   return m;
 }
 
@@ -148,12 +186,20 @@ bool MatchesAnyRow(std::string_view userAgent, UserAgentTable table) {
   uint32_t s = 0;
   for (unsigned char c : userAgent) {
     s = a.next[s + a.byteClass[c]];
-    if (s >= a.firstOutputOffset && a.RowsAt(s)[t] != kNoRow) return true;
+    if (s >= a.firstOutputOffset) {
+      const SlotRows& r = a.RowsAt(s);
+      if (r[t] != kNoRow || r[t + kUserAgentTableCount] != kNoRow) return true;
+    }
   }
   return false;
 }
 
 std::string_view UserAgentName(UserAgentTable table, int row) {
+  if (row >= kExtraRowBase) {
+    const auto& extra = ExtraUserAgentRows().rows[static_cast<int>(table)];
+    const auto i = static_cast<size_t>(row - kExtraRowBase);
+    return i < extra.size() ? std::string_view(extra[i].name) : std::string_view();
+  }
   const auto& rows = UserAgentRows(table).rows;
   if (row < 0 || static_cast<size_t>(row) >= rows.size()) return {};
   return rows[static_cast<size_t>(row)].name;

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "logs/classify/user_agent_extra.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel::logs {
@@ -16,13 +18,24 @@ namespace {
 constexpr UserAgentTable kTables[] = {UserAgentTable::kRobots, UserAgentTable::kSystems,
                                       UserAgentTable::kBrowsers};
 
-// The obvious matcher: the first row in table order whose key occurs.
+// The obvious matcher: the first built-in row in table order whose key
+// occurs; the first second-table row that occurs when none does, or when it
+// lists the built-in winner under "over:".
 int ReferenceRow(std::string_view ua, UserAgentTable table) {
+  int builtIn = -1;
   const auto& rows = UserAgentRows(table).rows;
-  for (size_t r = 0; r < rows.size(); ++r) {
-    if (ua.find(rows[r].key) != std::string_view::npos) return static_cast<int>(r);
+  for (size_t r = 0; r < rows.size() && builtIn < 0; ++r) {
+    if (ua.find(rows[r].key) != std::string_view::npos) builtIn = static_cast<int>(r);
   }
-  return -1;
+  const auto& extra = ExtraUserAgentRows().rows[static_cast<int>(table)];
+  for (size_t r = 0; r < extra.size(); ++r) {
+    if (ua.find(extra[r].key) == std::string_view::npos) continue;
+    const auto& over = extra[r].over;
+    if (builtIn < 0 || std::find(over.begin(), over.end(), builtIn) != over.end())
+      return kExtraRowBase + static_cast<int>(r);
+    break;
+  }
+  return builtIn;
 }
 
 void ExpectAgrees(std::string_view ua) {
@@ -85,6 +98,7 @@ TEST(UserAgentTest, AutomatonAgreesWithReferenceOnKeysAndTheirPieces) {
   std::vector<std::string> keys;
   for (UserAgentTable t : kTables) {
     for (const TSB& r : UserAgentRows(t).rows) keys.emplace_back(r.key);
+    for (const ExtraUserAgentRow& r : ExtraUserAgentRows().rows[static_cast<int>(t)]) keys.push_back(r.key);
   }
   for (const std::string& a : keys) {
     ExpectAgrees(a);
@@ -102,6 +116,11 @@ TEST(UserAgentTest, AutomatonAgreesWithReferenceOnGeneratedText) {
       pieces.emplace_back(r.key);
       pieces.emplace_back(r.key.substr(0, r.key.size() / 2));
       pieces.emplace_back(r.key.substr(r.key.size() / 2));
+    }
+    for (const ExtraUserAgentRow& r : ExtraUserAgentRows().rows[static_cast<int>(t)]) {
+      pieces.push_back(r.key);
+      pieces.push_back(r.key.substr(0, r.key.size() / 2));
+      pieces.push_back(r.key.substr(r.key.size() / 2));
     }
   }
   for (const char* filler : {" ", "; ", "/", "Mozilla/5.0 (", ")", "\xD0\xBA", "\0", "MS", "Win"}) {

@@ -163,7 +163,7 @@ void MonthWriter::Add(TVisitor& v) {
     d.visitors += 1;
     d.visitorHours[p.hour].count += 1;
   }
-  const uint8_t country = countries_ ? IPToCountry(*countries_, IPFromBytes(v.ip)) : kUnknownCountry;
+  const uint8_t country = countries_ ? HostToCountry(*countries_, IPFromBytes(v.ip), v.host) : kUnknownCountry;
   AddDayData(d.countries, true, {}, country, {}, 0, traffic);
   for (const TVisitorRequest& r : v.requests) {
     if (r.extension.empty() || r.text.starts_with(kCookiePrefix)) continue;

@@ -141,7 +141,7 @@ TimeSpan ReportRowSpan(const ReportRowKey& key) {
 bool ReportRowMatches(const ReportRowKey& k, const TVisitor& v, const CountryTable* countries) {
   switch (k.report) {
     case kReportCountries: {
-      const uint8_t c = countries ? IPToCountry(*countries, IPFromBytes(v.ip)) : kUnknownCountry;
+      const uint8_t c = countries ? HostToCountry(*countries, IPFromBytes(v.ip), v.host) : kUnknownCountry;
       return c == CountryByName(countries, k.label);
     }
     case kReportFiles: return FilesMatch(k, v);

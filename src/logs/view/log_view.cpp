@@ -5,6 +5,7 @@
 
 #include "logs/classify/classify_tables.h"
 #include "logs/classify/ip_address.h"
+#include "logs/view/address_column.h"
 #include "logs/view/log_view_text.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
@@ -205,8 +206,9 @@ void LogView::FillVisitorRow(TDataS& row, const CachedVisitor& c, int r, bool fi
     const IP ip = IPFromBytes(v.ip);
     TStringX& address = row.cells[kColIp];
     address.text = IPToStr2(ip, 4, v.host);
-    if (s_.countries && ip != 0) {
-      const uint8_t country = IPToCountry(*s_.countries, ip);
+    if (ip == 0) FitAddressColumn(engine_.modes[views::kModeLog], engine_.metrics, address.text);
+    if (s_.countries) {
+      const uint8_t country = HostToCountry(*s_.countries, ip, v.host);
       if (country < s_.countries->countries.size()) {
         row.cells[kColCountry].text = s_.countries->countries[country].code;
         row.cells[kColCountry].hint = s_.countries->countries[country].name;
@@ -274,8 +276,9 @@ void LogView::FillHitRow(TDataS& row, const TVisitor& v, size_t hit, bool first)
   if (first) {
     const IP ip = IPFromBytes(v.ip);
     row.cells[kColIp].text = IPToStr2(ip, 4, v.host);
-    if (s_.countries && ip != 0) {
-      const uint8_t country = IPToCountry(*s_.countries, ip);
+    if (ip == 0) FitAddressColumn(engine_.modes[views::kModeLog], engine_.metrics, row.cells[kColIp].text);
+    if (s_.countries) {
+      const uint8_t country = HostToCountry(*s_.countries, ip, v.host);
       if (country < s_.countries->countries.size()) row.cells[kColCountry].text = s_.countries->countries[country].code;
     }
     row.cells[kColLogIn].text = TimeOfDayText(v.firstTime + HitOffset(h) + timeCorrection);

@@ -3,11 +3,20 @@
 #include <algorithm>
 
 #include "logs/classify/ip_address.h"
+#include "logs/view/visitor_links.h"
 
 namespace vondrel::logs {
 
 std::vector<NoteChoice> NoteAddressChoices(const store::TNote& v) {
   const IP ip = IPFromBytes(v.ip);
+  IP6 ip6;
+  if (ip == 0 && HostIP6(v.host, ip6)) {
+    // An IPv6 client: the address and its /64, /48 and /32 prefixes.
+    std::vector<NoteChoice> out;
+    for (uint8_t parts : {uint8_t{4}, uint8_t{3}, uint8_t{2}, uint8_t{1}})
+      out.push_back({IP6PrefixToStr(ip6, NoteIP6Bits(parts)), parts});
+    return out;
+  }
   if (ip == 0) return {{v.host, 4}};
   std::vector<NoteChoice> out;
   for (uint8_t parts : {uint8_t{4}, uint8_t{3}, uint8_t{2}}) out.push_back({IPToStr(ip, parts), parts});

@@ -17,7 +17,9 @@ struct NoteChoice {
 
 // For a visitor with an address: the full address and its first three and
 // first two numbers ("212.107.1.2", "212.107.1.---", "212.107.---.---").
-// For a visitor with only a host text: the host.
+// For a visitor whose host text is an IPv6 address: the address and its
+// prefixes of 64, 48 and 32 bits (parts 4, 3, 2, 1). For a visitor with only
+// another host text: the host.
 std::vector<NoteChoice> NoteAddressChoices(const store::TNote& visitor);
 // The choice that `parts` selects (0 when none fits).
 int NoteChoiceOf(const std::vector<NoteChoice>& choices, uint8_t parts);

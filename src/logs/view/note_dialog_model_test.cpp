@@ -32,6 +32,21 @@ TEST(NoteDialog, AddressChoices) {
   EXPECT_EQ(one[0].text, "proxy.example.net");
 }
 
+// An IPv6 client has only its host text; the note offers its prefixes.
+TEST(NoteDialog, AddressChoicesOfAnIPv6Client) {
+  store::TNote v;
+  v.host = "2a02:6b8:c0e:500:1:27:0:4a1";
+  const std::vector<NoteChoice> c = NoteAddressChoices(v);
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_EQ(c[0].text, "2a02:6b8:c0e:500:1:27:0:4a1");
+  EXPECT_EQ(c[1].text, "2a02:6b8:c0e:500::/64");
+  EXPECT_EQ(c[2].text, "2a02:6b8:c0e::/48");
+  EXPECT_EQ(c[3].text, "2a02:6b8::/32");
+  EXPECT_EQ(c[1].parts, 3);
+  EXPECT_EQ(c[3].parts, 1);
+  EXPECT_EQ(NoteChoiceOf(c, 1), 3);
+}
+
 TEST(NoteDialog, SavingCleansTheTextAndKeepsAtMostAThousand) {
   std::vector<store::TNote> notes;
   store::TNote v;
@@ -78,6 +93,43 @@ TEST(VisitorLinks, NoteMatching) {
   EXPECT_FALSE(NoteMatches(byHost, Visitor({5, 5, 5, 5})));
   byHost.text.clear();  // a deleted note matches nothing
   EXPECT_FALSE(NoteMatches(byHost, Visitor({}, "h.example")));
+}
+
+// Notes on IPv6 clients keep the stored form (no address, the host text and
+// parts) and match by the prefix that parts selects.
+TEST(VisitorLinks, NoteMatchingOfIPv6Prefixes) {
+  store::TNote note;
+  note.host = "2a02:6b8:c0e:500:1:27:0:4a1";
+  note.text = "x";
+  const struct {
+    uint8_t parts;
+    const char* host;
+    bool match;
+  } cases[] = {
+      {4, "2a02:6b8:c0e:500:1:27:0:4a1", true},
+      {4, "2a02:06b8:0c0e:0500:0001:0027:0000:04a1", true},  // the same address written longer
+      {4, "2a02:6b8:c0e:500:1:27:0:4a2", false},
+      {3, "2a02:6b8:c0e:500::1", true},
+      {3, "2a02:6b8:c0e:501::1", false},
+      {2, "2a02:6b8:c0e:ffff::1", true},
+      {2, "2a02:6b8:c0f::1", false},
+      {1, "2a02:6b8:ffff::1", true},
+      {1, "2a02:6b9::1", false},
+      {0, "2a02:6b8:1::1", true},   // a damaged 0 counts as 1, never as "everything"
+      {0, "2a03::1", false},
+      {1, "proxy.example.net", false},
+      {1, "", false},
+  };
+  for (const auto& c : cases) {
+    note.parts = c.parts;
+    EXPECT_EQ(NoteMatches(note, Visitor({}, c.host)), c.match) << int(c.parts) << " " << c.host;
+  }
+  // An IPv4 visitor never matches an IPv6 note, however short its prefix.
+  note.parts = 1;
+  EXPECT_FALSE(NoteMatches(note, Visitor({42, 2, 6, 8})));
+  std::vector<store::TNote> notes(2, note);
+  notes[0].host = "2001:db8::1";
+  EXPECT_EQ(FindNote(notes, Visitor({}, "2a02:6b8::99")), 1);
 }
 
 TEST(VisitorLinks, FirstClientInOrderByAddressOrCookie) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logs/classify/ip6_address.h"
 #include "logs/classify/ip_address.h"
 
 namespace vondrel::logs {
@@ -18,18 +19,49 @@ int EqualLeadingParts(const std::array<uint8_t, 4>& a, const std::array<uint8_t,
   return n;
 }
 
-bool NoteMatches(const store::TNote& note, const TVisitor& v) {
+bool HostIP6(const std::string& host, IP6& ip) {
+  return host.find(':') != std::string::npos && StrToIP6(host, ip);
+}
+
+namespace {
+
+// `v6` tells whether the visitor's host is an IPv6 address, `vip` which.
+bool Matches(const store::TNote& note, const TVisitor& v, bool v6, const IP6& vip) {
   if (note.text.empty()) return false;
   // parts is at least 1: a damaged 0 must not make the note match every visitor.
   const int parts = std::clamp<int>(note.parts, 1, 4);
   if (EqualLeadingParts(note.ip, v.ip) >= parts) return true;
   if (!v.host.empty() && v.host == note.host) return true;
+  IP6 nip;
+  if (v6 && note.ip == kNoAddress && HostIP6(note.host, nip)) {
+    const int bits = NoteIP6Bits(static_cast<uint8_t>(parts));
+    if (IP6Prefix(nip, bits) == IP6Prefix(vip, bits)) return true;
+  }
   return !v.cookie.empty() && v.cookie == note.cookie;
 }
 
+}  // namespace
+
+int NoteIP6Bits(uint8_t parts) {
+  switch (std::clamp<int>(parts, 1, 4)) {
+    case 4: return 128;
+    case 3: return 64;
+    case 2: return 48;
+    default: return 32;
+  }
+}
+
+bool NoteMatches(const store::TNote& note, const TVisitor& v) {
+  IP6 vip;
+  const bool v6 = HostIP6(v.host, vip);
+  return Matches(note, v, v6, vip);
+}
+
 int32_t FindNote(const std::vector<store::TNote>& notes, const TVisitor& v) {
+  IP6 vip;
+  const bool v6 = HostIP6(v.host, vip);  // once per visitor, not per note
   for (size_t i = 0; i < notes.size(); ++i)
-    if (NoteMatches(notes[i], v)) return static_cast<int32_t>(i);
+    if (Matches(notes[i], v, v6, vip)) return static_cast<int32_t>(i);
   return -1;
 }
 

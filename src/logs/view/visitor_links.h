@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "logs/classify/ip6_address.h"
 #include "logs/db/visitor.h"
 #include "store/records.h"
 
@@ -15,8 +16,16 @@ namespace vondrel::logs {
 // is 0.0.0.0.
 int EqualLeadingParts(const std::array<uint8_t, 4>& a, const std::array<uint8_t, 4>& b);
 
+// An IPv6 client is kept as host text; a note on it keeps that text and
+// `parts` 4, 3, 2, 1 for the prefixes of 128, 64, 48, 32 bits.
+int NoteIP6Bits(uint8_t parts);
+// True (and `ip` set) when `host` is an IPv6 address text.
+bool HostIP6(const std::string& host, IP6& ip);
+
 // A note with a text matches when at least `parts` leading numbers of the
-// addresses agree, or the visitor's non-empty host or cookie equals the note's.
+// addresses agree, or the visitor's non-empty host or cookie equals the
+// note's, or both hosts are IPv6 addresses with the same prefix of
+// NoteIP6Bits(parts) bits.
 bool NoteMatches(const store::TNote& note, const TVisitor& v);
 // The index of the first matching note, -1 when none.
 int32_t FindNote(const std::vector<store::TNote>& notes, const TVisitor& v);
