@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "store/file_io.h"
+
 namespace vondrel::logs {
 
 // One parsed request. Every field is set from its own line only: fields of
@@ -28,12 +30,9 @@ struct TLoad {
 inline constexpr uint32_t kLogChunkSize = 1 << 20;
 
 struct TLogFile {
-  TLogFile();
-  ~TLogFile();
-  TLogFile(TLogFile&& other) noexcept;
-  TLogFile& operator=(TLogFile&& other) noexcept;
-  TLogFile(const TLogFile&) = delete;
-  TLogFile& operator=(const TLogFile&) = delete;
+  TLogFile() = default;
+  TLogFile(TLogFile&&) noexcept = default;
+  TLogFile& operator=(TLogFile&&) noexcept = default;
 
   // Opens the file read-only, takes its size and rewinds the reader. Returns
   // false (and leaves the reader closed) when the file cannot be opened.
@@ -46,7 +45,7 @@ struct TLogFile {
   // closes it (more log files than the process may keep open). A file that
   // cannot be opened again ends the reading with readFailed.
   void LetGo();
-  bool IsOpen() const { return fd_ >= 0 || memoryOpen_ || byPath_; }
+  bool IsOpen() const { return fd_.valid() || memoryOpen_ || byPath_; }
 
   // Copies up to n bytes at offset into out without moving the reading
   // position (first and last time stamps, the catalogue's head). Returns false
@@ -80,7 +79,7 @@ struct TLogFile {
   std::string token;                   // scratch token of the parser, kept for its capacity
 
  private:
-  int fd_ = -1;
+  store::Fd fd_;
   bool byPath_ = false;  // let go: reads reopen fileName
   bool memoryOpen_ = false;
   std::string_view memory_;
