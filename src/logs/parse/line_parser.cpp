@@ -52,8 +52,15 @@ inline bool EscapedAfter(const char* p, const char* end, bool escapedAtP) {
 }
 
 // Passes over up to n bytes without looking at them, stopping at a line end
-// and at the end of the file.
-void Skip(TLogFile& f, int n) {
+// and at the end of the file. The chunk mostly holds them already.
+inline void Skip(TLogFile& f, int n) {
+  if (f.bufferLength - f.bufferPos >= static_cast<uint32_t>(n)) {
+    const char* p = f.buffer.get() + f.bufferPos;
+    int i = 0;
+    while (i < n && !IsLineEnd(p[i])) ++i;
+    f.bufferPos += static_cast<uint32_t>(i);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     if (f.Fill(1) == 0 || IsLineEnd(f.buffer[f.bufferPos])) return;
     ++f.bufferPos;
@@ -62,8 +69,10 @@ void Skip(TLogFile& f, int n) {
 
 // Passes over empty lines: every line feed and carriage return before the
 // next line (so also the line feed of the CR LF that ended the last line).
-void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
-  while (f.Fill(1) != 0 && IsLineEnd(f.buffer[f.bufferPos])) {
+inline void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
+  for (;;) {
+    if (f.bufferPos >= f.bufferLength && f.Fill(1) == 0) return;
+    if (!IsLineEnd(f.buffer[f.bufferPos])) return;
     ++f.bufferPos;
     ++processedBytes;
   }
