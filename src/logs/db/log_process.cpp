@@ -39,6 +39,7 @@
 #include <thread>
 
 #include "logs/parse/line_parser.h"
+#include "logs/db/classify_cache.h"
 #include "logs/db/log_catalogue.h"
 #include "logs/db/log_process_internal.h"
 #include "logs/parse/log_time.h"
@@ -173,8 +174,9 @@ class ClosedMonths {
 class Run {
  public:
   Run(store::TAccounts& site, const LogOptions& options, std::atomic<bool>& cancel, util::Ui& ui,
-      VisitorGrouper& grouper)
+      VisitorGrouper& grouper, bool plainFinish)
       : site_(site), options_(options), cancel_(cancel), ui_(ui), grouper_(grouper),
+        plainFinish_(plainFinish),
         writer_(SiteFolder(site, options), options.countries, options.monthBytesLimit) {
     l2ip_.domain = site.domain;
     l2ip_.hideSmallPictures = options.hideSmallPictures;
@@ -205,6 +207,8 @@ class Run {
   std::atomic<bool>& cancel_;
   util::Ui& ui_;
   VisitorGrouper& grouper_;
+  const bool plainFinish_;
+  ClassifyCache classified_;
   MonthWriter writer_;
   Load2IPOptions l2ip_;
   ProcessResult result_;
@@ -339,7 +343,10 @@ void Run::CloseMonth() {
 void Run::WriteBatch(VisitorBatch& batch) {
   for (size_t k = 0; k < batch.count && !halt_.load(std::memory_order_relaxed); ++k) {
     TVisitor& v = batch.visitors[k];
-    FinishVisitor(v, options_.noRobotCounter, l2ip_);
+    if (plainFinish_)
+      FinishVisitor(v, options_.noRobotCounter, l2ip_);
+    else
+      FinishVisitorForMonth(v, options_.noRobotCounter, l2ip_, classified_);
     if (!writer_.IsOpen() || v.firstTime < writer_.month() || v.firstTime >= writer_.nextMonth()) {
       if (writer_.IsOpen()) {
         if (Interrupt(RunPoint::kMonthClose)) return;
@@ -548,8 +555,9 @@ std::string SiteFolder(const store::TAccounts& site, const LogOptions& options) 
 }
 
 ProcessResult ProcessLogsWith(store::TAccounts& site, const LogOptions& options,
-                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper) {
-  Run run(site, options, cancel, ui, grouper);
+                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper,
+                              bool plainFinish) {
+  Run run(site, options, cancel, ui, grouper, plainFinish);
   return run.Go();
 }
 

@@ -1,5 +1,6 @@
 // A plain grouper that walks the merge buffer line by line exactly as the
-// algorithm reads, with linear searches everywhere; the fast grouper must
+// algorithm reads, with linear searches everywhere, and visitors finished by
+// the whole Load2IP; the fast grouper with the cached classification must
 // write the same month files byte for byte.
 #include <gtest/gtest.h>
 
@@ -104,7 +105,7 @@ std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& l
   vondrel::testing::ScriptedUi ui;
   ReferenceGrouper reference;
   std::unique_ptr<VisitorGrouper> quick = MakeFastGrouper();
-  const ProcessResult r = ProcessLogsWith(s.site, s.options, cancel, ui, fast ? *quick : reference);
+  const ProcessResult r = ProcessLogsWith(s.site, s.options, cancel, ui, fast ? *quick : reference, !fast);
   EXPECT_FALSE(r.writeFailed);
   return MonthFiles(s);
 }

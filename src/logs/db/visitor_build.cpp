@@ -1,5 +1,7 @@
 #include "logs/db/visitor_build.h"
 
+#include <algorithm>
+#include <array>
 #include <type_traits>
 
 #include "logs/classify/file_type.h"
@@ -146,6 +148,87 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
   v.durationMinutes = d.minute;
   v.durationSeconds = d.second;
   Load2IP(v, options);
+  v.firstRow = v.rowCount;
+}
+
+namespace {
+
+// Per request the fields DerivePages of Load2IP sets; returns the number of
+// pages Load2IP would list.
+size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
+  size_t pages = 0;
+  for (TVisitorRequest& r : v.requests) {
+    r.extension.clear();
+    r.pagePath.clear();
+    r.fileType = kFileTypeOther;
+    r.notGet = 0;
+    const std::string_view text = r.text;
+    if (text.starts_with(kCookiePrefix)) continue;
+    const FileTypeResult ft = StrToFileType(text, false);
+    r.extension.assign(ft.extension);
+    r.fileType = ft.type;
+    r.pagePath.assign(PagePathOfRequest(text));
+    r.notGet = text.substr(0, text.find(' ')) == "GET" ? 0 : 1;
+    if (r.pagePath.empty()) continue;
+    if (options.hideSmallPictures && r.fileType == kFileTypePicture &&
+        r.totalBytes < options.smallPictureBytes)
+      continue;
+    ++pages;
+  }
+  return pages;
+}
+
+// Per referer its engine; returns the number of referer sites Load2IP would
+// list: one per host of the non-search referers, one per phrase and engine of
+// the search ones, none for the site's own domain.
+size_t DeriveReferers(TVisitor& v, const Load2IPOptions& options, ClassifyCache& cache) {
+  std::array<const ClassifyCache::Referer*, kVisitorReferersMax> sites;
+  size_t count = 0;
+  for (TVisitorReferer& r : v.referers) {
+    const ClassifyCache::Referer& c = cache.OfReferer(r.text);
+    r.engine = c.engine;
+    r.phrase.clear();
+    r.host.clear();
+    if (c.host == options.domain) continue;
+    bool listed = false;
+    for (size_t i = 0; i < count && !listed; ++i)
+      listed = c.engine < 0 ? sites[i]->engine < 0 && sites[i]->host == c.host
+                            : sites[i]->engine == c.engine && sites[i]->phrase == c.phrase;
+    if (!listed && count < sites.size()) sites[count++] = &c;
+  }
+  return count;
+}
+
+}  // namespace
+
+void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
+                           ClassifyCache& cache) {
+  cache.Limit();
+  for (TVisitorUserAgent& u : v.userAgents) {
+    if (!u.text.empty()) u.text.pop_back();
+    u.robot.clear();
+    u.system.clear();
+    u.browser.clear();
+  }
+  if (v.counted && noRobotCounter) {
+    for (const TVisitorUserAgent& u : v.userAgents) {
+      if (cache.IsRobot(u.text)) {
+        v.counted = false;
+        break;
+      }
+    }
+  }
+  const util::HMS d = util::TimeToHMS(v.lastTime - v.firstTime);
+  v.durationHours = d.hour;
+  v.durationMinutes = d.minute;
+  v.durationSeconds = d.second;
+  v.pages.clear();
+  v.refererSites.clear();
+  size_t rows = 1;
+  rows = std::max(rows, DeriveRequests(v, options));
+  rows = std::max(rows, DeriveReferers(v, options, cache));
+  rows = std::max(rows, v.userAgents.size());
+  v.rowCount = static_cast<int32_t>(rows);
   v.firstRow = v.rowCount;
 }
 

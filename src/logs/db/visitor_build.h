@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "logs/classify/classify_visitor.h"
+#include "logs/db/classify_cache.h"
 #include "logs/parse/log_file.h"
 #include "logs/db/visitor.h"
 
@@ -68,5 +69,16 @@ inline bool VisitorFull(const TVisitor& v) {
 // no-robot counter, sets the duration, runs Load2IP and sets firstRow to
 // rowCount.
 void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options);
+
+// FinishVisitor for what a month file takes from a visitor, with each
+// distinct referer and user agent classified once (cache): the no-robot
+// counter, the duration, per request its extension, page path, file type and
+// non-GET flag, per referer its engine, rowCount and firstRow, all as
+// FinishVisitor sets them. The display lists (pages, referer sites), the
+// referers' phrase and host and the user agents' names are left empty: the
+// month file holds none of them, and Load2IP derives them where a visitor is
+// shown.
+void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
+                           ClassifyCache& cache);
 
 }  // namespace vondrel::logs
