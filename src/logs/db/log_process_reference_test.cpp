@@ -78,7 +78,7 @@ class ReferenceGrouper : public VisitorGrouper {
       r.status = static_cast<uint16_t>(line.status);
       r.totalBytes = line.size;
       r.firstTime = line.time;
-      OnNewRequest(v, r.text);
+      OnNewRequest(v, r);
     }
     AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
   }
@@ -93,13 +93,15 @@ std::map<std::string, std::string> MonthFiles(const TestSite& s) {
   return files;
 }
 
+// The reference runs on one thread; the fast path parses and writes on
+// threads of their own unless threads is false.
 std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& logs, bool fast,
-                                               bool smart, bool noRobot, bool writerThread = true) {
+                                               bool smart, bool noRobot, bool threads = true) {
   TempDir dir;
   TestSite s(dir);
   s.options.smartCounter = smart;
   s.options.noRobotCounter = noRobot;
-  s.options.writerThread = writerThread;
+  s.options.writerThread = s.options.parserThread = fast && threads;
   for (size_t i = 0; i < logs.size(); ++i) s.AddLog("access" + std::to_string(i) + ".log", logs[i]);
   std::atomic<bool> cancel{false};
   vondrel::testing::ScriptedUi ui;
@@ -173,9 +175,9 @@ TEST(FastEqualsReferenceOnStrayLines, SameMonthFiles) {
   EXPECT_TRUE(fast == ProcessWith({log}, true, true, true, false));
 }
 
-// The month files written on a second thread are those of a run on one:
-// interleaved files with lines out of order, across month ends, including
-// the odd lines of the benchmark generator.
+// The month files of a run that parses and writes on threads of their own
+// are those of a run on one: interleaved files with lines out of order,
+// across month ends, including the odd lines of the benchmark generator.
 TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
   const double start = util::EncodeDateTime(2024, 1, 29, 12, 0, 0);
   const std::string odd = logs::GenerateLog(2u << 20, 5);
@@ -186,6 +188,19 @@ TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
   const auto two = ProcessWith(logs, true, true, true, true);
   ASSERT_GE(one.size(), 4u);  // January to March 2024, and the generator's March 2015
   EXPECT_TRUE(one == two);
+}
+
+// Many logs at once: the parsing thread takes the readers in turn with
+// small blocks, and a few logs end long before the others.
+TEST(ParserThread, ManyLogsGiveTheReferenceMonthFiles) {
+  const double start = util::EncodeDateTime(2024, 2, 27, 0, 0, 0);
+  std::vector<std::string> logs;
+  for (int i = 0; i < 40; ++i)
+    logs.push_back(GenerateLog(100 + i, i % 8 == 0 ? 3 : 1500, start + i * 0.05, 300, 50, i % 3 == 0));
+  logs.push_back("");  // an empty log
+  const auto reference = ProcessWith(logs, false, true, true);
+  ASSERT_GE(reference.size(), 2u);  // February and March 2024
+  EXPECT_TRUE(ProcessWith(logs, true, true, true) == reference);
 }
 
 TEST(FastEqualsReferenceOnRealLog, HackersAccessLog) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "logs/classify/file_type.h"
@@ -75,6 +77,16 @@ void Recycle(std::vector<T>& list, std::vector<T>* spare) {
   TrimList(list);
 }
 
+// TimeToHMS for the offsets of hits (under a day) without its calendar
+// part: the same rounding to milliseconds.
+util::HMS OffsetToHMS(double offset) {
+  if (!(offset >= 0 && offset < 1)) return util::TimeToHMS(offset);
+  const int64_t ms = std::llround(offset * 86400000.0);
+  if (ms >= 86400000) return util::TimeToHMS(offset);
+  return util::HMS{static_cast<uint8_t>(ms / 3600000), static_cast<uint8_t>(ms / 60000 % 60),
+                   static_cast<uint8_t>(ms / 1000 % 60)};
+}
+
 }  // namespace
 
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
@@ -108,11 +120,13 @@ std::string_view CookieOfRequest(std::string_view request) {
   return request.substr(q + 1, e - q - 1);
 }
 
-void OnNewRequest(TVisitor& v, std::string_view request) {
+void OnNewRequest(TVisitor& v, TVisitorRequest& r) {
+  const std::string_view request = r.text;
+  const FileTypeResult ft = StrToFileType(request, false);
+  r.extension.assign(ft.extension);
+  r.fileType = ft.type;
   if (request.starts_with(kCookiePrefix)) v.cookie.assign(CookieOfRequest(request));
-  if (!v.counted && (request.starts_with("GET / HTTP") ||
-                     StrToFileType(request, false).type == kFileTypePage))
-    v.counted = true;
+  if (!v.counted && (request.starts_with("GET / HTTP") || ft.type == kFileTypePage)) v.counted = true;
 }
 
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
@@ -121,7 +135,7 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
   // A line of the same client merged out of order may precede firstTime;
   // its offset is then 0.
   const double offset = line.time > v.firstTime ? line.time - v.firstTime : 0.0;
-  const util::HMS hms = util::TimeToHMS(offset);
+  const util::HMS hms = OffsetToHMS(offset);
   h.hours = hms.hour;
   h.minutes = hms.minute;
   h.seconds = hms.second;
@@ -153,20 +167,19 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 
 namespace {
 
-// Per request the fields DerivePages of Load2IP sets; returns the number of
-// pages Load2IP would list.
+// Per request the fields DerivePages of Load2IP sets (extension and file
+// type are OnNewRequest's); returns the number of pages Load2IP would list.
 size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
   size_t pages = 0;
   for (TVisitorRequest& r : v.requests) {
-    r.extension.clear();
     r.pagePath.clear();
-    r.fileType = kFileTypeOther;
     r.notGet = 0;
     const std::string_view text = r.text;
-    if (text.starts_with(kCookiePrefix)) continue;
-    const FileTypeResult ft = StrToFileType(text, false);
-    r.extension.assign(ft.extension);
-    r.fileType = ft.type;
+    if (text.starts_with(kCookiePrefix)) {
+      r.extension.clear();
+      r.fileType = kFileTypeOther;
+      continue;
+    }
     r.pagePath.assign(PagePathOfRequest(text));
     r.notGet = text.substr(0, text.find(' ')) == "GET" ? 0 : 1;
     if (r.pagePath.empty()) continue;

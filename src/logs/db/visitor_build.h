@@ -50,9 +50,11 @@ inline bool SameClient(const TVisitor& v, const TLoad& line) {
 // the text between "?" and the next "=".
 std::string_view CookieOfRequest(std::string_view request);
 
-// Effects of a request new to the visitor: it may set the cookie and, while
-// the visitor is not counted, a page request counts it.
-void OnNewRequest(TVisitor& v, std::string_view request);
+// Effects of a request new to the visitor (r, its entry, with its text):
+// its extension and file type are derived as Load2IP derives them, it may
+// set the cookie and, while the visitor is not counted, a page request
+// counts it.
+void OnNewRequest(TVisitor& v, TVisitorRequest& r);
 
 // Appends the hit of line to v with the given 1-based numbers.
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "store/file_io.h"
 
@@ -25,6 +26,20 @@ struct TLoad {
   int64_t size = 0;                        // bytes; 0 for "-" and for a size that cannot be read
   bool consumed = false;                   // set by the log database when taken into a visitor
 };
+
+// Exchanges two records text buffer for text buffer (the merge passes
+// records on this way without copying their texts).
+inline void swap(TLoad& a, TLoad& b) noexcept {
+  std::swap(a.time, b.time);
+  std::swap(a.clientIp, b.clientIp);
+  a.clientHost.swap(b.clientHost);
+  a.request.swap(b.request);
+  a.referer.swap(b.referer);
+  a.userAgent.swap(b.userAgent);
+  std::swap(a.status, b.status);
+  std::swap(a.size, b.size);
+  std::swap(a.consumed, b.consumed);
+}
 
 // Bytes read per chunk.
 inline constexpr uint32_t kLogChunkSize = 1 << 20;
