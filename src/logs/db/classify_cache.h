@@ -14,7 +14,7 @@
 
 namespace vondrel::logs {
 
-inline constexpr size_t kClassifyCacheBytes = 16u << 20;
+inline constexpr size_t kClassifyCacheBytes = 4u << 20;
 
 class ClassifyCache {
  public:

@@ -21,9 +21,10 @@
 //
 // With the writer thread, the visitors of each flush go as one batch to a
 // second thread that finishes them (classification) and writes them to the
-// month files, while this one reads on. The batches are taken in order and
-// every step works on them as the single thread would, so the files are the
-// same byte for byte.
+// month files, while this one reads on. With the parser thread (LineFeed) a
+// third one parses the readers' lines ahead of the merge. The batches and
+// each reader's lines are taken in order and every step works on them as
+// the single thread would, so the files are the same byte for byte.
 #include "logs/db/log_process.h"
 
 #include <dirent.h>

@@ -96,12 +96,15 @@ std::map<std::string, std::string> MonthFiles(const TestSite& s) {
 // The reference runs on one thread; the fast path parses and writes on
 // threads of their own unless threads is false.
 std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& logs, bool fast,
-                                               bool smart, bool noRobot, bool threads = true) {
+                                               bool smart, bool noRobot, bool threads = true,
+                                               int64_t hidePicturesBelow = 0) {
   TempDir dir;
   TestSite s(dir);
   s.options.smartCounter = smart;
   s.options.noRobotCounter = noRobot;
   s.options.writerThread = s.options.parserThread = fast && threads;
+  s.options.hideSmallPictures = hidePicturesBelow > 0;
+  s.options.smallPictureBytes = hidePicturesBelow;
   for (size_t i = 0; i < logs.size(); ++i) s.AddLog("access" + std::to_string(i) + ".log", logs[i]);
   std::atomic<bool> cancel{false};
   vondrel::testing::ScriptedUi ui;
@@ -119,6 +122,7 @@ struct GeneratedCase {
   uint32_t clients;
   bool disorder;
   bool smart, noRobot;
+  int64_t hidePicturesBelow = 0;  // 0: small pictures listed
 };
 
 class FastEqualsReference : public ::testing::TestWithParam<GeneratedCase> {};
@@ -129,8 +133,8 @@ TEST_P(FastEqualsReference, SameMonthFiles) {
   std::vector<std::string> logs = {
       GenerateLog(7, c.lines, start, c.meanGapSeconds, c.clients, c.disorder),
       GenerateLog(8, c.lines / 3, start + 0.5, c.meanGapSeconds * 3, c.clients, c.disorder)};
-  const auto fast = ProcessWith(logs, true, c.smart, c.noRobot);
-  const auto reference = ProcessWith(logs, false, c.smart, c.noRobot);
+  const auto fast = ProcessWith(logs, true, c.smart, c.noRobot, true, c.hidePicturesBelow);
+  const auto reference = ProcessWith(logs, false, c.smart, c.noRobot, true, c.hidePicturesBelow);
   ASSERT_FALSE(reference.empty());
   ASSERT_EQ(fast.size(), reference.size());
   for (const auto& [name, bytes] : reference) {
@@ -143,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Generated, FastEqualsReference,
     ::testing::Values(GeneratedCase{"SparseAcrossMonths", 6000, 900, 60, false, true, true},
                       GeneratedCase{"BusyManyClients", 15000, 1, 2000, true, true, true},
-                      GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false}),
+                      GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false},
+                      GeneratedCase{"SmallPicturesHidden", 8000, 30, 100, false, true, true, 5000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stray lines far from their neighbours (a year 9999, a line of an earlier
