@@ -9,8 +9,10 @@
 namespace vondrel::logs {
 namespace {
 
-// Lines parsed ahead, all blocks together; a block holds between these.
+// Lines and bytes parsed ahead, all blocks together (long lines fill a
+// block by bytes first); a block holds between these many lines.
 constexpr size_t kFeedLines = 1u << 15;
+constexpr uint64_t kFeedBytes = 8u << 20;
 constexpr size_t kMinBlockLines = 16;
 constexpr size_t kMaxBlockLines = 1024;
 
@@ -26,6 +28,7 @@ bool LineFeed::Start(std::vector<TLogFile>& readers) {
   for (const TLogFile& f : readers) fed += !f.done;
   if (fed == 0) return false;
   blockLines_ = std::clamp(kFeedLines / (2 * fed), kMinBlockLines, kMaxBlockLines);
+  blockBytes_ = kFeedBytes / (2 * fed);
   for (size_t k = 0; k < readers.size(); ++k) {
     if (readers[k].done) continue;
     auto lane = std::make_unique<Lane>();
@@ -93,7 +96,7 @@ bool LineFeed::FillOne(Lane& lane, Block& block) {
   block.count = 0;
   block.processed = 0;
   block.last = false;
-  while (block.count < blockLines_) {
+  while (block.count < blockLines_ && (block.count == 0 || block.processed < blockBytes_)) {
     if (f.atEnd || !ReadLogLine(f, block.processed)) {
       block.last = true;
       break;

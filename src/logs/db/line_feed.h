@@ -68,6 +68,7 @@ class LineFeed {
 
   std::vector<std::unique_ptr<Lane>> lanes_;  // by reader index; null for readers not fed
   size_t blockLines_ = 0;
+  uint64_t blockBytes_ = 0;  // a block takes no more lines once its lines hold this many bytes
   std::mutex mutex_;
   std::condition_variable changed_;
   bool stop_ = false;  // under mutex_

@@ -208,6 +208,19 @@ TEST(ParserThread, ManyLogsGiveTheReferenceMonthFiles) {
   EXPECT_TRUE(ProcessWith(logs, true, true, true) == reference);
 }
 
+// Long lines fill the parsing thread's blocks by bytes, a few lines each.
+TEST(ParserThread, LongLinesGiveTheReferenceMonthFiles) {
+  std::string log;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string agent = "Mozilla/5.0 " + std::string(1000 + i % 3000, static_cast<char>('a' + i % 7));
+    log += testutil::Line("10.0.0." + std::to_string(i % 40), 2024, 3, 1 + i / 200, i % 24, i % 60, 0,
+                          "GET /p" + std::to_string(i % 30) + ".html HTTP/1.1", 200, 100 + i, "-", agent);
+  }
+  const auto reference = ProcessWith({log, log.substr(0, log.size() / 3)}, false, true, true);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_TRUE(ProcessWith({log, log.substr(0, log.size() / 3)}, true, true, true) == reference);
+}
+
 TEST(FastEqualsReferenceOnRealLog, HackersAccessLog) {
   const std::string shared = vondrel::testing::SharedFixtures();
   if (shared.empty()) GTEST_SKIP() << "shared fixtures absent";
