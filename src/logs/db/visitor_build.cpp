@@ -146,12 +146,18 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
   h.size = line.size;
 }
 
-void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options) {
+namespace {
+
+// The steps both ways of finishing share: the user agents lose their
+// closing quote, the no-robot counter (isRobot: whether an agent text is a
+// robot's) and the duration.
+template <typename IsRobot>
+void FinishCounters(TVisitor& v, bool noRobotCounter, IsRobot isRobot) {
   for (TVisitorUserAgent& u : v.userAgents)
     if (!u.text.empty()) u.text.pop_back();
   if (v.counted && noRobotCounter) {
     for (const TVisitorUserAgent& u : v.userAgents) {
-      if (MatchesAnyRow(u.text, UserAgentTable::kRobots)) {
+      if (isRobot(u.text)) {
         v.counted = false;
         break;
       }
@@ -161,6 +167,13 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
   v.durationHours = d.hour;
   v.durationMinutes = d.minute;
   v.durationSeconds = d.second;
+}
+
+}  // namespace
+
+void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options) {
+  FinishCounters(v, noRobotCounter,
+                 [](std::string_view agent) { return MatchesAnyRow(agent, UserAgentTable::kRobots); });
   Load2IP(v, options);
   v.firstRow = v.rowCount;
 }
@@ -217,24 +230,12 @@ size_t DeriveReferers(TVisitor& v, const Load2IPOptions& options, ClassifyCache&
 void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
                            ClassifyCache& cache) {
   cache.Limit();
+  FinishCounters(v, noRobotCounter, [&](std::string_view agent) { return cache.IsRobot(agent); });
   for (TVisitorUserAgent& u : v.userAgents) {
-    if (!u.text.empty()) u.text.pop_back();
     u.robot.clear();
     u.system.clear();
     u.browser.clear();
   }
-  if (v.counted && noRobotCounter) {
-    for (const TVisitorUserAgent& u : v.userAgents) {
-      if (cache.IsRobot(u.text)) {
-        v.counted = false;
-        break;
-      }
-    }
-  }
-  const util::HMS d = util::TimeToHMS(v.lastTime - v.firstTime);
-  v.durationHours = d.hour;
-  v.durationMinutes = d.minute;
-  v.durationSeconds = d.second;
   v.pages.clear();
   v.refererSites.clear();
   size_t rows = 1;
