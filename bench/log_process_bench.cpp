@@ -2,9 +2,9 @@
 // grouping into visitors, classification, day statistics and month files.
 // The log has VONDREL_BENCH_PROCESS_MB megabytes (default 64) and lives in
 // /tmp (generated when missing); the month files go to a fresh folder under
-// /tmp per run. Argument 0 runs on one thread, 1 writes the month files on a
-// second one. Rates are per wall second; the CPU column is the CPU time of
-// the whole process (both threads).
+// /tmp per run. Argument 0 runs on one thread, 1 parses the lines and writes
+// the month files on threads of their own. Rates are per wall second; the
+// CPU column is the CPU time of the whole process (all threads).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -42,7 +42,7 @@ void BM_ProcessLogs(benchmark::State& state) {
     site.logFiles.push_back(vondrel::store::TLogFile2{log, "", 1, 0, 0, 0, 0});
     vondrel::logs::LogOptions options;
     options.logFolder = folder;
-    options.writerThread = state.range(0) != 0;
+    options.writerThread = options.parserThread = state.range(0) != 0;
     std::atomic<bool> cancel{false};
     vondrel::util::NullUi ui;
     state.ResumeTiming();

@@ -94,32 +94,6 @@ std::string DamagedMonthsText(const std::vector<std::string>& names) {
          list;
 }
 
-TLogData::~TLogData() {
-  if (fd >= 0) ::close(fd);
-}
-
-TLogData::TLogData(TLogData&& o) noexcept { *this = std::move(o); }
-
-TLogData& TLogData::operator=(TLogData&& o) noexcept {
-  if (this == &o) return *this;
-  if (fd >= 0) ::close(fd);
-  path = std::move(o.path);
-  fd = o.fd;
-  o.fd = -1;
-  fileSize = o.fileSize;
-  visitors = o.visitors;
-  rows = o.rows;
-  firstVisitor = o.firstVisitor;
-  lastVisitor = o.lastVisitor;
-  firstRow = o.firstRow;
-  lastRow = o.lastRow;
-  version = o.version;
-  month = o.month;
-  visitorBytes = o.visitorBytes;
-  statisticsBytes = o.statisticsBytes;
-  return *this;
-}
-
 void FreeLogData(LogDatabase& db) {
   db.logData.clear();
   db.months.clear();
@@ -156,7 +130,7 @@ bool OpenLogData(const std::string& path, TLogData& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   TLogData d;
-  d.fd = fd;
+  d.fd.Reset(fd);
   d.path = path;
   struct stat st;
   char trailer[kMonthTrailerSize];
@@ -183,11 +157,11 @@ bool OpenLogData(const std::string& path, TLogData& out) {
 }
 
 bool ReadLogVisitor(const TLogData& file, int32_t local, TVisitor& out) {
-  if (file.fd < 0 || local < 0 || local >= file.visitors) return false;
+  if (!file.fd.valid() || local < 0 || local >= file.visitors) return false;
   const off_t indexAt = off_t{file.visitorBytes} + file.statisticsBytes;
   char entry[2 * kIndexEntrySize];
   const bool hasNext = local + 1 < file.visitors;
-  if (!ReadAt(file.fd, entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize,
+  if (!ReadAt(file.fd.get(), entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize,
                 indexAt + off_t{local} * static_cast<off_t>(kIndexEntrySize)))
     return false;
   uint32_t offset, next = file.visitorBytes;
@@ -200,7 +174,7 @@ bool ReadLogVisitor(const TLogData& file, int32_t local, TVisitor& out) {
   }
   if (offset >= file.visitorBytes) return false;
   std::string bytes(next - offset, '\0');
-  if (!ReadAt(file.fd, bytes.data(), bytes.size(), offset)) return false;
+  if (!ReadAt(file.fd.get(), bytes.data(), bytes.size(), offset)) return false;
   if (!ReadVisitorRecord(bytes, file.version == 3, out)) return false;
   out.firstRow = firstRow;
   return true;
@@ -304,7 +278,7 @@ ReadResult ReadLogBases(store::TAccounts& site, const std::string& folder, LogDa
     ui.SetStatus(chooseText(RU("Загрузка лог базы: "), "Loading log data: ") +
                  util::FormatDateTime("mm.yyyy", d.month));
     block.resize(d.statisticsBytes);
-    if (ReadAt(d.fd, block.data(), block.size(), d.visitorBytes))
+    if (ReadAt(d.fd.get(), block.data(), block.size(), d.visitorBytes))
       ReadStatistics(block, days, false);
     else
       ResetDays(days);

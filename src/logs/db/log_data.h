@@ -12,6 +12,7 @@
 
 #include "logs/db/day_data.h"
 #include "logs/db/visitor.h"
+#include "store/file_io.h"
 #include "store/records.h"
 #include "util/ui.h"
 
@@ -19,15 +20,8 @@ namespace vondrel::logs {
 
 // An open month file, read-only. Moves, does not copy; closes its file.
 struct TLogData {
-  TLogData() = default;
-  ~TLogData();
-  TLogData(TLogData&& other) noexcept;
-  TLogData& operator=(TLogData&& other) noexcept;
-  TLogData(const TLogData&) = delete;
-  TLogData& operator=(const TLogData&) = delete;
-
   std::string path;
-  int fd = -1;
+  store::Fd fd;
   int64_t fileSize = 0;
   int32_t visitors = 0;                   // N
   int32_t rows = 0;                       // R

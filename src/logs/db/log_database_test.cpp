@@ -491,13 +491,13 @@ TEST(LogDatabase, TimeCorrectionComesFromTheSitesHostingProfile) {
 namespace vondrel::logs {
 namespace {
 
-// A cancelled run leaves no part-written month behind, whether the visitors
-// were written on the run's own thread or on the writer thread.
+// A cancelled run leaves no part-written month behind, whether it ran on one
+// thread or parsed and wrote on threads of their own.
 TEST(LogDatabase, CancelledRunLeavesNoPartMonth) {
   for (const bool writerThread : {false, true}) {
     TempDir dir;
     TestSite s(dir);
-    s.options.writerThread = writerThread;
+    s.options.writerThread = s.options.parserThread = writerThread;
     s.AddLog("a.log", testutil::GenerateLog(21, 60000, util::EncodeDateTime(2024, 3, 1, 0, 0, 0), 10, 3000));
     std::atomic<bool> cancel{false};
     testutil::CancellingUi ui(cancel, 10);  // after about 40000 lines: visitor records have reached the file

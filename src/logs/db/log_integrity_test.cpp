@@ -102,7 +102,8 @@ TEST(LogIntegrity, CancelledRunAndVanishedLogsKeepTheOpenMonth) {
 TEST(LogIntegrity, LogCutWhileReadIsNamed) {
   TempDir dir;
   TestSite s(dir);
-  s.options.writerThread = false;  // the cut comes at the first month, before the second chunk
+  // The cut comes at the first month, before the second chunk is read.
+  s.options.writerThread = s.options.parserThread = false;
   s.AddLog("a.log", testutil::GenerateLog(41, 30000, util::EncodeDateTime(2024, 3, 1, 0, 0, 0), 60));
   ASSERT_GT(std::filesystem::file_size(dir.file("a.log")), 2u << 20);
   s.options.interruptAt = [&](RunPoint p) {

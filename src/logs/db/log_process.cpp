@@ -21,9 +21,10 @@
 //
 // With the writer thread, the visitors of each flush go as one batch to a
 // second thread that finishes them (classification) and writes them to the
-// month files, while this one reads on. The batches are taken in order and
-// every step works on them as the single thread would, so the files are the
-// same byte for byte.
+// month files, while this one reads on. With the parser thread (LineFeed) a
+// third one parses the readers' lines ahead of the merge. The batches and
+// each reader's lines are taken in order and every step works on them as
+// the single thread would, so the files are the same byte for byte.
 #include "logs/db/log_process.h"
 
 #include <dirent.h>
@@ -39,6 +40,8 @@
 #include <thread>
 
 #include "logs/parse/line_parser.h"
+#include "logs/db/classify_cache.h"
+#include "logs/db/line_feed.h"
 #include "logs/db/log_catalogue.h"
 #include "logs/db/log_process_internal.h"
 #include "logs/parse/log_time.h"
@@ -173,8 +176,9 @@ class ClosedMonths {
 class Run {
  public:
   Run(store::TAccounts& site, const LogOptions& options, std::atomic<bool>& cancel, util::Ui& ui,
-      VisitorGrouper& grouper)
+      VisitorGrouper& grouper, bool plainFinish)
       : site_(site), options_(options), cancel_(cancel), ui_(ui), grouper_(grouper),
+        plainFinish_(plainFinish),
         writer_(SiteFolder(site, options), options.countries, options.monthBytesLimit) {
     l2ip_.domain = site.domain;
     l2ip_.hideSmallPictures = options.hideSmallPictures;
@@ -199,16 +203,29 @@ class Run {
   void StartWriter();
   void StopWriter();
   void UpdateCatalogue();
+  // Reader k's current line and the step to its next one (false: none
+  // left), through the line feed when it runs.
+  TLoad& Current(size_t k) { return fed_ ? feed_.Current(k) : readers_[k].current; }
+  bool Advance(size_t k) {
+    if (fed_) return feed_.Advance(k);
+    TLogFile& f = readers_[k];
+    return !f.atEnd && ReadLogLine(f, processed_);
+  }
+  uint64_t Processed() const { return processed_ + (fed_ ? feed_.processed() : 0); }
 
   store::TAccounts& site_;
   const LogOptions& options_;
   std::atomic<bool>& cancel_;
   util::Ui& ui_;
   VisitorGrouper& grouper_;
+  const bool plainFinish_;
+  ClassifyCache classified_;
   MonthWriter writer_;
   Load2IPOptions l2ip_;
   ProcessResult result_;
   std::vector<TLogFile> readers_;
+  LineFeed feed_;     // parses the readers' lines ahead on a thread of its own
+  bool fed_ = false;  // the feed runs
   std::vector<TLoad> buffer_;  // lines [0, count_) are buffered, the rest spare
   size_t count_ = 0;
   VisitorBatch single_;                // the one batch without a writer thread
@@ -305,7 +322,7 @@ void Run::Flush(bool moreToCome) {
   for (size_t j = 0; j < count_; ++j) {
     if (buffer_[j].consumed) continue;
     newest_ = std::max(newest_, buffer_[j].time);
-    if (kept != j) std::swap(buffer_[kept], buffer_[j]);
+    if (kept != j) swap(buffer_[kept], buffer_[j]);
     ++kept;
   }
   for (size_t j = kept; j < count_; ++j) buffer_[j].consumed = false;
@@ -339,7 +356,10 @@ void Run::CloseMonth() {
 void Run::WriteBatch(VisitorBatch& batch) {
   for (size_t k = 0; k < batch.count && !halt_.load(std::memory_order_relaxed); ++k) {
     TVisitor& v = batch.visitors[k];
-    FinishVisitor(v, options_.noRobotCounter, l2ip_);
+    if (plainFinish_)
+      FinishVisitor(v, options_.noRobotCounter, l2ip_);
+    else
+      FinishVisitorForMonth(v, options_.noRobotCounter, l2ip_, classified_);
     if (!writer_.IsOpen() || v.firstTime < writer_.month() || v.firstTime >= writer_.nextMonth()) {
       if (writer_.IsOpen()) {
         if (Interrupt(RunPoint::kMonthClose)) return;
@@ -389,23 +409,24 @@ bool Run::Merge(ClosedMonths& closed) {
   while (!live.empty()) {
     size_t pick = 0;
     for (size_t p = 1; p < live.size(); ++p)
-      if (readers_[live[p]].current.time < readers_[live[pick]].current.time) pick = p;
+      if (Current(live[p]).time < Current(live[pick]).time) pick = p;
     TLogFile& f = readers_[live[pick]];
+    TLoad& line = Current(live[pick]);
     // Lines without a readable time have no month and no place among visitors.
-    if (f.current.time != 0 && closed.Contains(f.current.time)) {
+    if (line.time != 0 && closed.Contains(line.time)) {
       ++result_.skippedLines;
-    } else if (f.current.time != 0) {
-      if (count_ > 0 && std::fabs(f.current.time - newest_) > 1 + kVisitorWindow) FlushAll();
+    } else if (line.time != 0) {
+      if (count_ > 0 && std::fabs(line.time - newest_) > 1 + kVisitorWindow) FlushAll();
       if (count_ == buffer_.size()) buffer_.emplace_back();
-      std::swap(buffer_[count_], f.current);
-      TrimLoad(f.current);
+      swap(buffer_[count_], line);
+      TrimLoad(line);
       buffer_[count_].consumed = false;
       newest_ = std::max(newest_, buffer_[count_].time);
       ++count_;
       f.contributed = true;
       ++result_.lines;
     }
-    if (f.atEnd || !ReadLogLine(f, processed_)) {
+    if (!Advance(live[pick])) {
       f.done = true;
       live.erase(live.begin() + static_cast<std::ptrdiff_t>(pick));
     }
@@ -418,7 +439,7 @@ bool Run::Merge(ClosedMonths& closed) {
       Flush(!live.empty());
     if (++sinceProgress == kProgressEvery) {
       sinceProgress = 0;
-      ui_.SetBar(static_cast<int64_t>(processed_));
+      ui_.SetBar(static_cast<int64_t>(Processed()));
       if (Stopping()) return false;
     }
   }
@@ -427,7 +448,7 @@ bool Run::Merge(ClosedMonths& closed) {
     if (Stopping()) return false;
     Flush(false);
   }
-  ui_.SetBar(static_cast<int64_t>(processed_));
+  ui_.SetBar(static_cast<int64_t>(Processed()));
   return !Stopping();
 }
 
@@ -483,7 +504,9 @@ ProcessResult Run::Go() {
   ClosedMonths closed(site_.logBases);
   OpenReaders(closed);
   if (options_.writerThread) StartWriter();
+  if (options_.parserThread) fed_ = feed_.Start(readers_);
   const bool merged = Merge(closed);
+  feed_.Stop();
   StopWriter();
   if (interrupted_) return Killed();
   if (!merged && !writer_.tooLarge()) {
@@ -548,8 +571,9 @@ std::string SiteFolder(const store::TAccounts& site, const LogOptions& options) 
 }
 
 ProcessResult ProcessLogsWith(store::TAccounts& site, const LogOptions& options,
-                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper) {
-  Run run(site, options, cancel, ui, grouper);
+                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper,
+                              bool plainFinish) {
+  Run run(site, options, cancel, ui, grouper, plainFinish);
   return run.Go();
 }
 

@@ -38,6 +38,9 @@ struct LogOptions {
   // Month files written on a second thread while the logs are read on; the
   // files are the same either way.
   bool writerThread = true;
+  // Log lines parsed on a thread of their own ahead of the merge; the files
+  // are the same either way.
+  bool parserThread = true;
   // Unpacks a gzip-compressed log into folder (UnPackFile): the unpacked
   // file, a damaged archive's readable part, or a failure. When not set,
   // logs are read as they are.

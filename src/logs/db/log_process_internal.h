@@ -45,7 +45,11 @@ class VisitorGrouper {
 // The fast grouper: chains per client and a time tree instead of scans.
 std::unique_ptr<VisitorGrouper> MakeFastGrouper();
 
+// ProcessLogs with the given grouper. plainFinish finishes each visitor with
+// the whole Load2IP (FinishVisitor) instead of the cached classification of
+// FinishVisitorForMonth: the plain path the fast one is checked against.
 ProcessResult ProcessLogsWith(store::TAccounts& site, const LogOptions& options,
-                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper);
+                              std::atomic<bool>& cancel, util::Ui& ui, VisitorGrouper& grouper,
+                              bool plainFinish = false);
 
 }  // namespace vondrel::logs

@@ -1,5 +1,6 @@
 // A plain grouper that walks the merge buffer line by line exactly as the
-// algorithm reads, with linear searches everywhere; the fast grouper must
+// algorithm reads, with linear searches everywhere, and visitors finished by
+// the whole Load2IP; the fast grouper with the cached classification must
 // write the same month files byte for byte.
 #include <gtest/gtest.h>
 
@@ -77,7 +78,7 @@ class ReferenceGrouper : public VisitorGrouper {
       r.status = static_cast<uint16_t>(line.status);
       r.totalBytes = line.size;
       r.firstTime = line.time;
-      OnNewRequest(v, r.text);
+      OnNewRequest(v, r);
     }
     AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
   }
@@ -92,19 +93,24 @@ std::map<std::string, std::string> MonthFiles(const TestSite& s) {
   return files;
 }
 
+// The reference runs on one thread; the fast path parses and writes on
+// threads of their own unless threads is false.
 std::map<std::string, std::string> ProcessWith(const std::vector<std::string>& logs, bool fast,
-                                               bool smart, bool noRobot, bool writerThread = true) {
+                                               bool smart, bool noRobot, bool threads = true,
+                                               int64_t hidePicturesBelow = 0) {
   TempDir dir;
   TestSite s(dir);
   s.options.smartCounter = smart;
   s.options.noRobotCounter = noRobot;
-  s.options.writerThread = writerThread;
+  s.options.writerThread = s.options.parserThread = fast && threads;
+  s.options.hideSmallPictures = hidePicturesBelow > 0;
+  s.options.smallPictureBytes = hidePicturesBelow;
   for (size_t i = 0; i < logs.size(); ++i) s.AddLog("access" + std::to_string(i) + ".log", logs[i]);
   std::atomic<bool> cancel{false};
   vondrel::testing::ScriptedUi ui;
   ReferenceGrouper reference;
   std::unique_ptr<VisitorGrouper> quick = MakeFastGrouper();
-  const ProcessResult r = ProcessLogsWith(s.site, s.options, cancel, ui, fast ? *quick : reference);
+  const ProcessResult r = ProcessLogsWith(s.site, s.options, cancel, ui, fast ? *quick : reference, !fast);
   EXPECT_FALSE(r.writeFailed);
   return MonthFiles(s);
 }
@@ -116,6 +122,7 @@ struct GeneratedCase {
   uint32_t clients;
   bool disorder;
   bool smart, noRobot;
+  int64_t hidePicturesBelow = 0;  // 0: small pictures listed
 };
 
 class FastEqualsReference : public ::testing::TestWithParam<GeneratedCase> {};
@@ -126,8 +133,8 @@ TEST_P(FastEqualsReference, SameMonthFiles) {
   std::vector<std::string> logs = {
       GenerateLog(7, c.lines, start, c.meanGapSeconds, c.clients, c.disorder),
       GenerateLog(8, c.lines / 3, start + 0.5, c.meanGapSeconds * 3, c.clients, c.disorder)};
-  const auto fast = ProcessWith(logs, true, c.smart, c.noRobot);
-  const auto reference = ProcessWith(logs, false, c.smart, c.noRobot);
+  const auto fast = ProcessWith(logs, true, c.smart, c.noRobot, true, c.hidePicturesBelow);
+  const auto reference = ProcessWith(logs, false, c.smart, c.noRobot, true, c.hidePicturesBelow);
   ASSERT_FALSE(reference.empty());
   ASSERT_EQ(fast.size(), reference.size());
   for (const auto& [name, bytes] : reference) {
@@ -140,7 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
     Generated, FastEqualsReference,
     ::testing::Values(GeneratedCase{"SparseAcrossMonths", 6000, 900, 60, false, true, true},
                       GeneratedCase{"BusyManyClients", 15000, 1, 2000, true, true, true},
-                      GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false}),
+                      GeneratedCase{"DisorderedCountersOff", 20000, 6, 200, true, false, false},
+                      GeneratedCase{"SmallPicturesHidden", 8000, 30, 100, false, true, true, 5000}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Stray lines far from their neighbours (a year 9999, a line of an earlier
@@ -172,9 +180,9 @@ TEST(FastEqualsReferenceOnStrayLines, SameMonthFiles) {
   EXPECT_TRUE(fast == ProcessWith({log}, true, true, true, false));
 }
 
-// The month files written on a second thread are those of a run on one:
-// interleaved files with lines out of order, across month ends, including
-// the odd lines of the benchmark generator.
+// The month files of a run that parses and writes on threads of their own
+// are those of a run on one: interleaved files with lines out of order,
+// across month ends, including the odd lines of the benchmark generator.
 TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
   const double start = util::EncodeDateTime(2024, 1, 29, 12, 0, 0);
   const std::string odd = logs::GenerateLog(2u << 20, 5);
@@ -185,6 +193,32 @@ TEST(WriterThread, WritesTheSameMonthFilesAsOneThread) {
   const auto two = ProcessWith(logs, true, true, true, true);
   ASSERT_GE(one.size(), 4u);  // January to March 2024, and the generator's March 2015
   EXPECT_TRUE(one == two);
+}
+
+// Many logs at once: the parsing thread takes the readers in turn with
+// small blocks, and a few logs end long before the others.
+TEST(ParserThread, ManyLogsGiveTheReferenceMonthFiles) {
+  const double start = util::EncodeDateTime(2024, 2, 27, 0, 0, 0);
+  std::vector<std::string> logs;
+  for (int i = 0; i < 40; ++i)
+    logs.push_back(GenerateLog(100 + i, i % 8 == 0 ? 3 : 1500, start + i * 0.05, 300, 50, i % 3 == 0));
+  logs.push_back("");  // an empty log
+  const auto reference = ProcessWith(logs, false, true, true);
+  ASSERT_GE(reference.size(), 2u);  // February and March 2024
+  EXPECT_TRUE(ProcessWith(logs, true, true, true) == reference);
+}
+
+// Long lines fill the parsing thread's blocks by bytes, a few lines each.
+TEST(ParserThread, LongLinesGiveTheReferenceMonthFiles) {
+  std::string log;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string agent = "Mozilla/5.0 " + std::string(1000 + i % 3000, static_cast<char>('a' + i % 7));
+    log += testutil::Line("10.0.0." + std::to_string(i % 40), 2024, 3, 1 + i / 200, i % 24, i % 60, 0,
+                          "GET /p" + std::to_string(i % 30) + ".html HTTP/1.1", 200, 100 + i, "-", agent);
+  }
+  const auto reference = ProcessWith({log, log.substr(0, log.size() / 3)}, false, true, true);
+  ASSERT_FALSE(reference.empty());
+  EXPECT_TRUE(ProcessWith({log, log.substr(0, log.size() / 3)}, true, true, true) == reference);
 }
 
 TEST(FastEqualsReferenceOnRealLog, HackersAccessLog) {

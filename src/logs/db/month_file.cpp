@@ -15,6 +15,9 @@ void Put(std::string& out, T value) {
   out.append(b, sizeof(T));
 }
 
+// Bytes of one hit in a visitor record.
+constexpr size_t kHitBytes = 13;
+
 void PutString(std::string& out, std::string_view s) {
   const size_t n = s.size() > 0xFFFF ? 0xFFFF : s.size();
   Put<uint16_t>(out, static_cast<uint16_t>(n));
@@ -181,14 +184,18 @@ void AppendVisitorRecord(std::string& out, const TVisitor& v) {
   }
   Put<uint16_t>(out, static_cast<uint16_t>(v.hits.size()));
   for (const TVisitorHit& h : v.hits) {
-    out.push_back(static_cast<char>(h.hours));
-    out.push_back(static_cast<char>(h.minutes));
-    out.push_back(static_cast<char>(h.seconds));
-    Put<uint16_t>(out, h.status);
-    Put<uint32_t>(out, StoredBytes(h.size));
-    out.push_back(static_cast<char>(h.referer));
-    out.push_back(static_cast<char>(h.userAgent));
-    Put<uint16_t>(out, h.request);
+    // h, m, s, status, size, referer, user agent, request: one append.
+    char b[kHitBytes];
+    b[0] = static_cast<char>(h.hours);
+    b[1] = static_cast<char>(h.minutes);
+    b[2] = static_cast<char>(h.seconds);
+    std::memcpy(b + 3, &h.status, 2);
+    const uint32_t size = StoredBytes(h.size);
+    std::memcpy(b + 5, &size, 4);
+    b[9] = static_cast<char>(h.referer);
+    b[10] = static_cast<char>(h.userAgent);
+    std::memcpy(b + 11, &h.request, 2);
+    out.append(b, kHitBytes);
   }
 }
 
@@ -243,7 +250,7 @@ bool ReadVisitorRecord(std::string_view bytes, bool hasHost, TVisitor& v) {
     r.firstTime = v.firstTime;
   }
   const uint16_t hits = c.Get<uint16_t>();
-  if (!c.ok || hits > (bytes.size() - c.pos) / 13) return false;
+  if (!c.ok || hits > (bytes.size() - c.pos) / kHitBytes) return false;
   v.hits.resize(hits);
   for (TVisitorHit& h : v.hits) {
     h.hours = c.Get<uint8_t>();

@@ -58,6 +58,14 @@ bool ReadMonthTail(const std::string& path, MonthTrailer& t, std::string& tail) 
   return ok;
 }
 
+// The hour DecodeDateTime reads from a day count, without its calendar part.
+int HourOf(double date) {
+  if (!std::isfinite(date) || std::fabs(date) > 3e6) return 0;
+  int64_t ms = std::llround((date - std::floor(date)) * 86400000.0);
+  if (ms >= 86400000) ms -= 86400000;
+  return static_cast<int>(ms / 3600000);
+}
+
 }  // namespace
 
 double MonthStart(double date) {
@@ -169,7 +177,7 @@ void MonthWriter::Add(TVisitor& v) {
     if (r.extension.empty() || r.text.starts_with(kCookiePrefix)) continue;
     AddDayData(d.pages, false, r.pagePath, 0, r.extension, static_cast<int16_t>(r.status),
                r.totalBytes);
-    THourStat& h = d.pageHours[util::DecodeDateTime(r.firstTime).hour];
+    THourStat& h = d.pageHours[HourOf(r.firstTime)];
     h.count += 1;
     h.amount = util::AddSaturated(h.amount, r.totalBytes);
   }

@@ -1,5 +1,9 @@
 #include "logs/db/visitor_build.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <type_traits>
 
 #include "logs/classify/file_type.h"
@@ -73,6 +77,16 @@ void Recycle(std::vector<T>& list, std::vector<T>* spare) {
   TrimList(list);
 }
 
+// TimeToHMS for the offsets of hits (under a day) without its calendar
+// part: the same rounding to milliseconds.
+util::HMS OffsetToHMS(double offset) {
+  if (!(offset >= 0 && offset < 1)) return util::TimeToHMS(offset);
+  const int64_t ms = std::llround(offset * 86400000.0);
+  if (ms >= 86400000) return util::TimeToHMS(offset);
+  return util::HMS{static_cast<uint8_t>(ms / 3600000), static_cast<uint8_t>(ms / 60000 % 60),
+                   static_cast<uint8_t>(ms / 1000 % 60)};
+}
+
 }  // namespace
 
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
@@ -106,11 +120,13 @@ std::string_view CookieOfRequest(std::string_view request) {
   return request.substr(q + 1, e - q - 1);
 }
 
-void OnNewRequest(TVisitor& v, std::string_view request) {
+void OnNewRequest(TVisitor& v, TVisitorRequest& r) {
+  const std::string_view request = r.text;
+  const FileTypeResult ft = StrToFileType(request, false);
+  r.extension.assign(ft.extension);
+  r.fileType = ft.type;
   if (request.starts_with(kCookiePrefix)) v.cookie.assign(CookieOfRequest(request));
-  if (!v.counted && (request.starts_with("GET / HTTP") ||
-                     StrToFileType(request, false).type == kFileTypePage))
-    v.counted = true;
+  if (!v.counted && (request.starts_with("GET / HTTP") || ft.type == kFileTypePage)) v.counted = true;
 }
 
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
@@ -119,7 +135,7 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
   // A line of the same client merged out of order may precede firstTime;
   // its offset is then 0.
   const double offset = line.time > v.firstTime ? line.time - v.firstTime : 0.0;
-  const util::HMS hms = util::TimeToHMS(offset);
+  const util::HMS hms = OffsetToHMS(offset);
   h.hours = hms.hour;
   h.minutes = hms.minute;
   h.seconds = hms.second;
@@ -130,12 +146,18 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
   h.size = line.size;
 }
 
-void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options) {
+namespace {
+
+// The steps both ways of finishing share: the user agents lose their
+// closing quote, the no-robot counter (isRobot: whether an agent text is a
+// robot's) and the duration.
+template <typename IsRobot>
+void FinishCounters(TVisitor& v, bool noRobotCounter, IsRobot isRobot) {
   for (TVisitorUserAgent& u : v.userAgents)
     if (!u.text.empty()) u.text.pop_back();
   if (v.counted && noRobotCounter) {
     for (const TVisitorUserAgent& u : v.userAgents) {
-      if (MatchesAnyRow(u.text, UserAgentTable::kRobots)) {
+      if (isRobot(u.text)) {
         v.counted = false;
         break;
       }
@@ -145,7 +167,82 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
   v.durationHours = d.hour;
   v.durationMinutes = d.minute;
   v.durationSeconds = d.second;
+}
+
+}  // namespace
+
+void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options) {
+  FinishCounters(v, noRobotCounter,
+                 [](std::string_view agent) { return MatchesAnyRow(agent, UserAgentTable::kRobots); });
   Load2IP(v, options);
+  v.firstRow = v.rowCount;
+}
+
+namespace {
+
+// Per request the fields DerivePages of Load2IP sets (extension and file
+// type are OnNewRequest's); returns the number of pages Load2IP would list.
+size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
+  size_t pages = 0;
+  for (TVisitorRequest& r : v.requests) {
+    r.pagePath.clear();
+    r.notGet = 0;
+    const std::string_view text = r.text;
+    if (text.starts_with(kCookiePrefix)) {
+      r.extension.clear();
+      r.fileType = kFileTypeOther;
+      continue;
+    }
+    r.pagePath.assign(PagePathOfRequest(text));
+    r.notGet = text.substr(0, text.find(' ')) == "GET" ? 0 : 1;
+    if (r.pagePath.empty()) continue;
+    if (options.hideSmallPictures && r.fileType == kFileTypePicture &&
+        r.totalBytes < options.smallPictureBytes)
+      continue;
+    ++pages;
+  }
+  return pages;
+}
+
+// Per referer its engine; returns the number of referer sites Load2IP would
+// list: one per host of the non-search referers, one per phrase and engine of
+// the search ones, none for the site's own domain.
+size_t DeriveReferers(TVisitor& v, const Load2IPOptions& options, ClassifyCache& cache) {
+  std::array<const ClassifyCache::Referer*, kVisitorReferersMax> sites;
+  size_t count = 0;
+  for (TVisitorReferer& r : v.referers) {
+    const ClassifyCache::Referer& c = cache.OfReferer(r.text);
+    r.engine = c.engine;
+    r.phrase.clear();
+    r.host.clear();
+    if (c.host == options.domain) continue;
+    bool listed = false;
+    for (size_t i = 0; i < count && !listed; ++i)
+      listed = c.engine < 0 ? sites[i]->engine < 0 && sites[i]->host == c.host
+                            : sites[i]->engine == c.engine && sites[i]->phrase == c.phrase;
+    if (!listed && count < sites.size()) sites[count++] = &c;
+  }
+  return count;
+}
+
+}  // namespace
+
+void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
+                           ClassifyCache& cache) {
+  cache.Limit();
+  FinishCounters(v, noRobotCounter, [&](std::string_view agent) { return cache.IsRobot(agent); });
+  for (TVisitorUserAgent& u : v.userAgents) {
+    u.robot.clear();
+    u.system.clear();
+    u.browser.clear();
+  }
+  v.pages.clear();
+  v.refererSites.clear();
+  size_t rows = 1;
+  rows = std::max(rows, DeriveRequests(v, options));
+  rows = std::max(rows, DeriveReferers(v, options, cache));
+  rows = std::max(rows, v.userAgents.size());
+  v.rowCount = static_cast<int32_t>(rows);
   v.firstRow = v.rowCount;
 }
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "logs/classify/classify_visitor.h"
+#include "logs/db/classify_cache.h"
 #include "logs/parse/log_file.h"
 #include "logs/db/visitor.h"
 
@@ -49,9 +50,11 @@ inline bool SameClient(const TVisitor& v, const TLoad& line) {
 // the text between "?" and the next "=".
 std::string_view CookieOfRequest(std::string_view request);
 
-// Effects of a request new to the visitor: it may set the cookie and, while
-// the visitor is not counted, a page request counts it.
-void OnNewRequest(TVisitor& v, std::string_view request);
+// Effects of a request new to the visitor (r, its entry, with its text):
+// its extension and file type are derived as Load2IP derives them, it may
+// set the cookie and, while the visitor is not counted, a page request
+// counts it.
+void OnNewRequest(TVisitor& v, TVisitorRequest& r);
 
 // Appends the hit of line to v with the given 1-based numbers.
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
@@ -68,5 +71,16 @@ inline bool VisitorFull(const TVisitor& v) {
 // no-robot counter, sets the duration, runs Load2IP and sets firstRow to
 // rowCount.
 void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options);
+
+// FinishVisitor for what a month file takes from a visitor, with each
+// distinct referer and user agent classified once (cache): the no-robot
+// counter, the duration, per request its extension, page path, file type and
+// non-GET flag, per referer its engine, rowCount and firstRow, all as
+// FinishVisitor sets them. The display lists (pages, referer sites), the
+// referers' phrase and host and the user agents' names are left empty: the
+// month file holds none of them, and Load2IP derives them where a visitor is
+// shown.
+void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
+                           ClassifyCache& cache);
 
 }  // namespace vondrel::logs

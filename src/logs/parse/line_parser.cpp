@@ -52,8 +52,15 @@ inline bool EscapedAfter(const char* p, const char* end, bool escapedAtP) {
 }
 
 // Passes over up to n bytes without looking at them, stopping at a line end
-// and at the end of the file.
-void Skip(TLogFile& f, int n) {
+// and at the end of the file. The chunk mostly holds them already.
+inline void Skip(TLogFile& f, int n) {
+  if (f.bufferLength - f.bufferPos >= static_cast<uint32_t>(n)) {
+    const char* p = f.buffer.get() + f.bufferPos;
+    int i = 0;
+    while (i < n && !IsLineEnd(p[i])) ++i;
+    f.bufferPos += static_cast<uint32_t>(i);
+    return;
+  }
   for (int i = 0; i < n; ++i) {
     if (f.Fill(1) == 0 || IsLineEnd(f.buffer[f.bufferPos])) return;
     ++f.bufferPos;
@@ -62,8 +69,10 @@ void Skip(TLogFile& f, int n) {
 
 // Passes over empty lines: every line feed and carriage return before the
 // next line (so also the line feed of the CR LF that ended the last line).
-void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
-  while (f.Fill(1) != 0 && IsLineEnd(f.buffer[f.bufferPos])) {
+inline void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
+  for (;;) {
+    if (f.bufferPos >= f.bufferLength && f.Fill(1) == 0) return;
+    if (!IsLineEnd(f.buffer[f.bufferPos])) return;
     ++f.bufferPos;
     ++processedBytes;
   }
@@ -86,45 +95,54 @@ bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
   for (;;) {
     if (f.bufferPos >= f.bufferLength && f.Fill(1) == 0) break;  // end of file ends the line
     const char* base = f.buffer.get();
-    const char* p = base + f.bufferPos;
     const char* end = base + f.bufferLength;
+    // The field's bytes from `run` on are taken at once where the field or
+    // the chunk ends; a space inside the request or an escaped quote in the
+    // referer only moves the search on.
+    const char* run = base + f.bufferPos;
+    const char* p = run;
     const char* q;
-    if (state == kAgent) {
-      q = FindLineEnd(p, end);
-    } else if (state == kRequest) {
-      q = FindAny(p, end, ' ', '"', '\n', '\r');
-    } else {
-      q = FindAny(p, end, kDelimiter[state], '\n', '\r', '\r');
+    for (;;) {
+      if (state == kAgent) {
+        q = FindLineEnd(p, end);
+      } else if (state == kRequest) {
+        q = FindAny(p, end, ' ', '"', '\n', '\r');
+      } else {
+        q = FindAny(p, end, kDelimiter[state], '\n', '\r', '\r');
+      }
+      const char* segmentEnd = q ? q : end;
+      if ((state == kRequest || state == kReferer) && segmentEnd > p) {
+        escaped = EscapedAfter(p, segmentEnd, escaped);
+        afterQuote = false;
+      }
+      if (q == nullptr || IsLineEnd(*q)) break;
+      if (state == kRequest && (*q == '"' || !afterQuote)) {
+        afterQuote = *q == '"' && !escaped;
+        escaped = false;
+        p = q + 1;
+        continue;
+      }
+      if (state == kReferer && escaped) {
+        escaped = false;
+        p = q + 1;
+        continue;
+      }
+      break;
     }
     const char* runEnd = q ? q : end;
-    if ((state == kRequest || state == kReferer) && runEnd > p) {
-      escaped = EscapedAfter(p, runEnd, escaped);
-      afterQuote = false;
-    }
-    if (dst) AppendCapped(*dst, p, static_cast<size_t>(runEnd - p));
+    if (dst) AppendCapped(*dst, run, static_cast<size_t>(runEnd - run));
     if (q == nullptr) {
-      processedBytes += static_cast<uint64_t>(end - p);
+      processedBytes += static_cast<uint64_t>(end - run);
       f.bufferPos = f.bufferLength;
       continue;
     }
-    processedBytes += static_cast<uint64_t>(q - p) + 1;
+    processedBytes += static_cast<uint64_t>(q - run) + 1;
     f.bufferPos = static_cast<uint32_t>(q - base) + 1;
     if (IsLineEnd(*q)) {
       FinishLine(state, r, f.token);
       SkipBlankLines(f, processedBytes);
       f.atEnd = f.Exhausted();
       return true;
-    }
-    if (state == kRequest && (*q == '"' || !afterQuote)) {
-      afterQuote = *q == '"' && !escaped;
-      escaped = false;
-      AppendCapped(*dst, q, 1);
-      continue;
-    }
-    if (state == kReferer && escaped) {
-      escaped = false;
-      AppendCapped(*dst, q, 1);
-      continue;
     }
     FinishState(state, r, f.token);
     Skip(f, SkipAfter(state));

@@ -26,52 +26,16 @@ size_t PreadFull(int fd, char* out, size_t n, int64_t offset) {
 
 }  // namespace
 
-TLogFile::TLogFile() = default;
-
-TLogFile::~TLogFile() { Close(); }
-
-TLogFile::TLogFile(TLogFile&& other) noexcept { *this = std::move(other); }
-
-TLogFile& TLogFile::operator=(TLogFile&& other) noexcept {
-  if (this == &other) return *this;
-  Close();
-  atEnd = other.atEnd;
-  done = other.done;
-  skipped = other.skipped;
-  contributed = other.contributed;
-  readFailed = other.readFailed;
-  current = std::move(other.current);
-  fileName = std::move(other.fileName);
-  buffer = std::move(other.buffer);
-  fileSize = other.fileSize;
-  bufferLength = other.bufferLength;
-  bufferPos = other.bufferPos;
-  streamPos = other.streamPos;
-  firstMonth = other.firstMonth;
-  lastMonth = other.lastMonth;
-  chunkSize = other.chunkSize;
-  token = std::move(other.token);
-  fd_ = std::exchange(other.fd_, -1);
-  byPath_ = std::exchange(other.byPath_, false);
-  memoryOpen_ = std::exchange(other.memoryOpen_, false);
-  memory_ = other.memory_;
-  capacity_ = std::exchange(other.capacity_, 0);
-  other.bufferLength = other.bufferPos = 0;
-  return *this;
-}
-
 bool TLogFile::Open(const std::string& path) {
   Close();
   fileName = path;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
+  store::Fd file(fd);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
-  fd_ = fd;
+  fd_ = std::move(file);
   fileSize = st.st_size;
   return true;
 }
@@ -84,8 +48,7 @@ void TLogFile::OpenMemory(std::string_view bytes) {
 }
 
 void TLogFile::Close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  fd_.Reset();
   byPath_ = false;
   memoryOpen_ = false;
   memory_ = {};
@@ -95,9 +58,8 @@ void TLogFile::Close() {
 }
 
 void TLogFile::LetGo() {
-  if (fd_ < 0) return;
-  ::close(fd_);
-  fd_ = -1;
+  if (!fd_.valid()) return;
+  fd_.Reset();
   byPath_ = true;
 }
 
@@ -109,7 +71,7 @@ bool TLogFile::ReadAt(int64_t offset, size_t n, std::string& out) const {
     out.assign(memory_.data() + offset, n);
     return true;
   }
-  const int fd = byPath_ ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : fd_;
+  const int fd = byPath_ ? ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC) : fd_.get();
   if (fd < 0) return false;
   out.resize(n);
   size_t got = PreadFull(fd, out.data(), n, offset);
@@ -126,7 +88,7 @@ uint32_t TLogFile::Fill(uint32_t want) {
     // Room for a chunk (no more than the file holds) plus the at most one
     // unread byte kept ahead of it.
     const uint32_t need = static_cast<uint32_t>(std::min<int64_t>(chunk, fileSize)) + 1;
-    if (capacity_ < need) {
+    if (capacity_ < need || !buffer) {
       std::unique_ptr<char[]> bigger(new char[need]);
       if (have > 0) std::memcpy(bigger.get(), buffer.get() + bufferPos, have);
       buffer = std::move(bigger);
@@ -146,7 +108,7 @@ uint32_t TLogFile::Fill(uint32_t want) {
       got = fd < 0 ? 0 : PreadFull(fd, buffer.get() + have, n, streamPos);
       if (fd >= 0) ::close(fd);
     } else {
-      got = PreadFull(fd_, buffer.get() + have, n, streamPos);
+      got = PreadFull(fd_.get(), buffer.get() + have, n, streamPos);
     }
     if (got < n) readFailed = true;
     bufferLength += static_cast<uint32_t>(got);

@@ -7,6 +7,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "store/file_io.h"
 
 namespace vondrel::logs {
 
@@ -24,16 +27,27 @@ struct TLoad {
   bool consumed = false;                   // set by the log database when taken into a visitor
 };
 
+// Exchanges two records text buffer for text buffer (the merge passes
+// records on this way without copying their texts).
+inline void swap(TLoad& a, TLoad& b) noexcept {
+  std::swap(a.time, b.time);
+  std::swap(a.clientIp, b.clientIp);
+  a.clientHost.swap(b.clientHost);
+  a.request.swap(b.request);
+  a.referer.swap(b.referer);
+  a.userAgent.swap(b.userAgent);
+  std::swap(a.status, b.status);
+  std::swap(a.size, b.size);
+  std::swap(a.consumed, b.consumed);
+}
+
 // Bytes read per chunk.
 inline constexpr uint32_t kLogChunkSize = 1 << 20;
 
 struct TLogFile {
-  TLogFile();
-  ~TLogFile();
-  TLogFile(TLogFile&& other) noexcept;
-  TLogFile& operator=(TLogFile&& other) noexcept;
-  TLogFile(const TLogFile&) = delete;
-  TLogFile& operator=(const TLogFile&) = delete;
+  TLogFile() = default;
+  TLogFile(TLogFile&&) noexcept = default;
+  TLogFile& operator=(TLogFile&&) noexcept = default;
 
   // Opens the file read-only, takes its size and rewinds the reader. Returns
   // false (and leaves the reader closed) when the file cannot be opened.
@@ -46,7 +60,7 @@ struct TLogFile {
   // closes it (more log files than the process may keep open). A file that
   // cannot be opened again ends the reading with readFailed.
   void LetGo();
-  bool IsOpen() const { return fd_ >= 0 || memoryOpen_ || byPath_; }
+  bool IsOpen() const { return fd_.valid() || memoryOpen_ || byPath_; }
 
   // Copies up to n bytes at offset into out without moving the reading
   // position (first and last time stamps, the catalogue's head). Returns false
@@ -80,7 +94,7 @@ struct TLogFile {
   std::string token;                   // scratch token of the parser, kept for its capacity
 
  private:
-  int fd_ = -1;
+  store::Fd fd_;
   bool byPath_ = false;  // let go: reads reopen fileName
   bool memoryOpen_ = false;
   std::string_view memory_;

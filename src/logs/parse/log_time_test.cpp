@@ -39,6 +39,12 @@ TEST(LogTime, TimeStampsWithZonesAndFaults) {
       {"10/Oct/2009 13:55:36 +0400", util::EncodeDateTime(2009, 10, 10, 13, 55, 36)},  // separators are not checked
   };
   for (const auto& c : cases) EXPECT_EQ(StrToDate2L(c.text), c.expected) << '"' << c.text << '"';
+  // The day of the text read before is kept: backwards, every text follows
+  // another one, valid or not.
+  for (size_t i = std::size(cases); i-- > 0;)
+    EXPECT_EQ(StrToDate2L(cases[i].text), cases[i].expected) << '"' << cases[i].text << '"';
+  EXPECT_EQ(StrToDate2L("10/Oct/2009:24:00:00 +0000"), 0);  // a kept day, a bad time
+  EXPECT_EQ(StrToDate2L("10/Oct/2009:00:00:01 +0000"), util::EncodeDateTime(2009, 10, 10, 0, 0, 1));
 }
 
 }  // namespace

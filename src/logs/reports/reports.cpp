@@ -238,7 +238,7 @@ void EntryReport(int report, const TReports& r, const LogReportInput& in, const 
     ui.AdvanceBar(1);
     const TLogData* file = i < in.db->logData.size() ? &in.db->logData[i] : nullptr;
     block.resize(file ? file->statisticsBytes : 0);
-    if (!file || !ReadAt(file->fd, block.data(), block.size(), file->visitorBytes) ||
+    if (!file || !ReadAt(file->fd.get(), block.data(), block.size(), file->visitorBytes) ||
         !ReadStatistics(block, *days, true))
       ResetDays(*days);  // an unreadable block counts as a month without traffic
     if (r.period == kByYear && openYear != 0 && YearOf(m.month) != openYear) close(std::to_string(openYear), yearStart);

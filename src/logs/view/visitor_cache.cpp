@@ -64,7 +64,7 @@ bool VisitorCache::ReadInto(CachedVisitor& slot, int32_t number, int depth) {
   if (f < 0) return false;
   const TLogData& d = db.logData[f];
   const int32_t local = number - d.firstVisitor;
-  if (d.fd < 0 || local < 0 || local >= d.visitors) return false;
+  if (!d.fd.valid() || local < 0 || local >= d.visitors) return false;
 
   uint32_t offset = 0, end = d.visitorBytes;
   int32_t row = 0, nextRow = d.rows;
@@ -79,7 +79,7 @@ bool VisitorCache::ReadInto(CachedVisitor& slot, int32_t number, int depth) {
     char entry[2 * kIndexEntrySize];
     const bool hasNext = local + 1 < d.visitors;
     const int64_t at = int64_t{d.visitorBytes} + d.statisticsBytes + int64_t{local} * kIndexEntrySize;
-    if (!ReadAt(d.fd, entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize, at)) return false;
+    if (!ReadAt(d.fd.get(), entry, hasNext ? 2 * kIndexEntrySize : kIndexEntrySize, at)) return false;
     std::memcpy(&offset, entry, 4);
     std::memcpy(&row, entry + 4, 4);
     if (hasNext) {
@@ -96,12 +96,12 @@ bool VisitorCache::ReadInto(CachedVisitor& slot, int32_t number, int depth) {
   bool ok = false;
   if (depth < kFull && size > kHeadBytes) {
     buffer_.resize(kHeadBytes);
-    ok = ReadAt(d.fd, buffer_.data(), kHeadBytes, offset) &&
+    ok = ReadAt(d.fd.get(), buffer_.data(), kHeadBytes, offset) &&
          ReadVisitorHead(buffer_, hasHost, PartOf(depth), v);
   }
   if (!ok) {
     buffer_.resize(size);
-    if (!ReadAt(d.fd, buffer_.data(), size, offset)) return false;
+    if (!ReadAt(d.fd.get(), buffer_.data(), size, offset)) return false;
     ok = depth < kFull ? ReadVisitorHead(buffer_, hasHost, PartOf(depth), v)
                        : ReadVisitorRecord(buffer_, hasHost, v);
     if (!ok) return false;
@@ -136,7 +136,7 @@ bool VisitorCache::LoadIndex(int file) {
   indexFile_ = -1;
   const size_t n = static_cast<size_t>(std::max(d.visitors, 0));
   std::string bytes(n * kIndexEntrySize, '\0');
-  if (!ReadAt(d.fd, bytes.data(), bytes.size(), int64_t{d.visitorBytes} + d.statisticsBytes)) return false;
+  if (!ReadAt(d.fd.get(), bytes.data(), bytes.size(), int64_t{d.visitorBytes} + d.statisticsBytes)) return false;
   offsets_.resize(n);
   rows_.resize(n);
   for (size_t i = 0; i < n; ++i) {
