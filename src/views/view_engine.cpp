@@ -170,7 +170,14 @@ void ViewEngine::UpdateSMN() {
     if (currentSite >= 0 && currentSite < static_cast<int>(data_.sites.size()) && m.currentTab >= 0 &&
         m.currentTab < store::kViewPositions)
       v = data_.sites[currentSite].viewPosition[m.currentTab];
-    m.scrollTop = m.currentItem = std::clamp(v, 0, m.itemCount);
+    m.scrollTop = std::clamp(v, 0, m.itemCount);
+    // The log keeps the visitor the user chose; a report's cursor is its position.
+    if (currentMode == kModeLog)
+      m.currentItem = m.currentTab >= 0 && m.currentTab < store::kViewPositions
+                          ? std::clamp(logCursor[m.currentTab], 0, m.itemCount)
+                          : 0;
+    else
+      m.currentItem = m.scrollTop;
   } else {
     m.scrollTop = std::clamp(m.scrollTop, 0, m.itemCount);
     m.currentItem = std::min(m.currentItem, m.itemCount);
@@ -222,7 +229,10 @@ void ViewEngine::CreateDataS() {
   UpdateScrollBar();
   m.scrollTop = scrollMain.position;
   if (ViewProducer* p = ProducerOf(currentMode)) p->Produce(currentMode, m, page);
-  if (currentMode == kModeLog) UpdateScrollBar();
+  if (currentMode == kModeLog) {
+    UpdateScrollBar();
+    if (m.currentTab >= 0 && m.currentTab < store::kViewPositions) logCursor[m.currentTab] = m.currentItem;
+  }
 }
 
 void ViewEngine::UpdateScrollBar() {

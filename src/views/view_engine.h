@@ -141,6 +141,9 @@ class ViewEngine : public ViewInput {
   int hoveredStripEntry = -1;  // tab under the pointer, for its hover colour
   int hoveredSiteEntry = -1;
   ScrollBarState scrollMain, scrollDetail, scrollHistory;
+  // The log's cursor item per tab while other modes or tabs show (its saved
+  // position is a row, not an item); 0 none. Forgotten with the log data.
+  std::array<int32_t, store::kViewPositions> logCursor{};
   int detailTop = 0;
   int historyTop = 0;
   // Owners' hooks (each may be empty): a tab was chosen (before the rebuild; reports build

@@ -129,6 +129,12 @@ void LogView::CursorMoved(int32_t item) {
   detailVisitor_ = -1;
 }
 
+void LogView::ForgetCursor() {
+  engine_.logCursor.fill(0);
+  engine_.modes[views::kModeLog].currentItem = 0;
+  detailVisitor_ = -1;
+}
+
 void LogView::Produce(int /*mode*/, views::TViewMode& view, views::ViewPage& page) {
   if (dataBusy && dataBusy()) return;
   CreateDataSLog(view, page);

@@ -71,6 +71,9 @@ class LogView : public views::ViewProducer {
   // The cursor moved to `item`: scroll so all of its rows show, restart the
   // detailed log at its first hit.
   void CursorMoved(int32_t item);
+  // The month files changed: no cursor on any tab, the detailed log starts
+  // again at the first hit of whichever visitor it shows next.
+  void ForgetCursor();
 
  private:
   int32_t Colour(int index) const;
