@@ -5,13 +5,18 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QTimer>
+#include <QtTest/QTest>
 
+#include <functional>
 #include <string>
 
 #include "app/common/list_surface.h"
@@ -94,6 +99,10 @@ class LogWindowTest : public MainWindowTest {
   }
   ViewEngine& engine() { return form->engine(); }
   std::string Status() { return form->statusBar()->currentMessage().toStdString(); }
+  // The whole window as a PNG in $VONDREL_PNG_DIR, when that is set.
+  void SaveShot(const char* name) {
+    if (const char* dir = getenv("VONDREL_PNG_DIR")) form->grab().save(QString(dir) + "/" + name);
+  }
 
   // The address in the detailed log, "" when it shows no visitor.
   std::string DetailAddress() {
@@ -176,6 +185,129 @@ TEST_F(LogWindowTest, DetailedLogShowsTheCursorsVisitorAfterEverySwitch) {
   form->logRuns().N27Click();
   Wait();
   consistent("processing");
+}
+
+
+// Find next in the log: the match becomes the cursor on the page, and the
+// status line says "No match found" only when nothing matched.
+TEST_F(LogWindowTest, SearchShowsItsMatchAndComplainsOnlyWithout) {
+  AddProcessedSite("a.example", Visitors(60, 3));
+  SearchPanel& panel = form->searchPanel();
+  form->activateWindow();
+  QApplication::setActiveWindow(form.get());
+  form->findChild<QAction*>("N33")->trigger();  // "Search"
+  ASSERT_TRUE(panel.IsShown());
+  struct Case {
+    const char* text;
+    const char* cursor;  // the visitor under the cursor; "" none
+    const char* status;
+  };
+  const Case cases[] = {
+      {"mail", "10.0.0.8", ""},
+      {"mail", "10.0.0.8", "No match found"},  // no second match: the cursor stays
+      {"10.0.0.50", "10.0.0.50", ""},
+      {"nowhere", "10.0.0.50", "No match found"},
+  };
+  engine().ScrollBar1Change(150);  // far from the first match
+  for (const Case& c : cases) {
+    // Typed and entered as a user does.
+    panel.field()->clear();
+    QTest::keyClicks(panel.field(), c.text);
+    QTest::keyClick(panel.field(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Status(), c.status) << c.text;
+    EXPECT_EQ(CursorAddress(), c.cursor) << c.text << ": the match is on the page with the cursor";
+    EXPECT_EQ(DetailAddress(), c.cursor) << c.text;
+    if (&c == &cases[0]) SaveShot("vondrel_search_hit.png");
+  }
+}
+
+// The processing started from the menu shows its progress and ends with its
+// result on the status line; a re-read ends with its own.
+TEST_F(LogWindowTest, JobsEndWithTheirResultOnTheStatusLine) {
+  QProgressBar* bar = form->findChild<QProgressBar*>("ProgressBar1");
+  ASSERT_NE(bar, nullptr);
+  struct ShowCounter : QObject {
+    int shown = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Show) ++shown;
+      return false;
+    }
+  } counter;
+  bar->installEventFilter(&counter);
+  AddProcessedSite("a.example", Visitors(40, 2));
+  EXPECT_GT(counter.shown, 0) << "the progress bar showed";
+  EXPECT_FALSE(bar->isVisible());
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Process is complete (", 0), 0u) << status;
+  EXPECT_NE(status.find(") - 80 lines, 40 visitors"), std::string::npos) << status;
+
+  form->findChild<QAction*>("N56")->trigger();  // "Read log data"
+  Wait();
+  EXPECT_EQ(Status().rfind("Log data read: months 1, visitors 40 (", 0), 0u) << Status();
+}
+
+// The heading block's row whose label is `label`, null when none.
+const views::TDataS* HeadingRow(const ViewEngine& e, const char* label) {
+  for (int i = 0; i < e.page.used; ++i)
+    if (e.page.rows[i].cells[0].text == label) return &e.page.rows[i];
+  return nullptr;
+}
+constexpr int kNoteCell = views::kMaxColumns - 2;
+
+// A report whose interval misses the site's months says so next to the
+// interval; a click there opens the interval dialog, and all time fills it.
+TEST_F(LogWindowTest, EmptyReportSaysWhyAndOpensTheIntervalDialog) {
+  AddProcessedSite("a.example", Visitors(40, 2) +
+                                    "10.9.0.1 - - [02/Nov/2015:08:00:00 +0000] \"GET / HTTP/1.1\" 200 512 \"-\" \"M\"\n");
+  // The reports start on the last 90 days, long after 2015.
+  PressTab(1);  // Traffic
+  ASSERT_EQ(engine().currentMode, views::kModeTrafficReports);
+  const views::TDataS* interval = HeadingRow(engine(), "Interval:");
+  ASSERT_NE(interval, nullptr);
+  const views::TStringX& note = interval->cells[kNoteCell];
+  EXPECT_EQ(note.text, "No data in this interval; the site has data from October 2015 to November 2015");
+  EXPECT_EQ(note.clickKind, logs::kClickInterval);
+  SaveShot("vondrel_empty_report.png");
+
+  std::string dialog;
+  std::function<void()> answer = [&] {
+    QWidget* w = QApplication::activeModalWidget();
+    if (!w) {
+      QTimer::singleShot(10, answer);
+      return;
+    }
+    dialog = w->objectName().toStdString();
+    if (auto* all = w->findChild<QCheckBox*>("AllTime")) all->setChecked(true);
+    if (auto* ok = w->findChild<QPushButton*>("Ok")) ok->click();
+  };
+  QTimer::singleShot(0, answer);
+  const int row = static_cast<int>(interval - engine().page.rows.data());
+  const int y = row * views::kRowHeight + 5;
+  engine().MouseDown(views::MouseButton::Left, {}, note.left + 20, y);
+  engine().MouseUp(views::MouseButton::Left, {}, note.left + 20, y);
+  EXPECT_EQ(dialog, "GetTimeU");
+  interval = HeadingRow(engine(), "Interval:");
+  ASSERT_NE(interval, nullptr);
+  EXPECT_EQ(interval->cells[views::kMaxColumns - 1].text, "All time");
+  EXPECT_EQ(interval->cells[kNoteCell].text, "");
+  EXPECT_GT(engine().Current().itemCount, 0);
+}
+
+// The hour reports by month name their figure: rounded averages per day.
+TEST_F(LogWindowTest, HourReportNamesItsFigure) {
+  AddProcessedSite("a.example", Visitors(40, 2));
+  logs::TReports& traffic = form->reports().view().reports[logs::kReportTraffic];
+  traffic.interval.all = 1;
+  traffic.period = logs::kByMonth;
+  traffic.reportType = logs::kTrafficVisitorHours;
+  PressTab(1);
+  ASSERT_EQ(engine().currentMode, views::kModeTrafficReports);
+  const views::TDataS* type = HeadingRow(engine(), "View type:");
+  ASSERT_NE(type, nullptr);
+  EXPECT_EQ(type->cells[views::kMaxColumns - 1].text, "Visitors by Hours");
+  EXPECT_EQ(type->cells[kNoteCell].text, "average per day");
+  EXPECT_EQ(HeadingRow(engine(), "Interval:")->cells[kNoteCell].text, "");
 }
 
 }  // namespace
