@@ -177,6 +177,10 @@ class ViewEngine : public ViewInput {
   int TargetWidth(int mode) const;
   ViewProducer* ProducerOf(int mode) const;
   void BuildHeader(TDataS& row);
+  // Clears the page and stacks the strips and the header row.
+  void StartPage();
+  // Rows at the end of the list part that show nothing.
+  int BlankListRows() const;
   void ClampListRows(TViewMode& m);
   void StripPress(const TDataS& row, int x);
 

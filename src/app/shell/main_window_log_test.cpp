@@ -188,6 +188,33 @@ TEST_F(LogWindowTest, DetailedLogShowsTheCursorsVisitorAfterEverySwitch) {
 }
 
 
+// The scroll bar dragged to its end paints the last visitors at once; the
+// page and end keys move the cursor, which stays on the page.
+TEST_F(LogWindowTest, ScrollBarEndAndPageKeysShowTheLog) {
+  AddProcessedSite("a.example", Visitors(40, 5));
+  auto* bar = form->findChild<QScrollBar*>("ScrollBar1");
+  ASSERT_NE(bar, nullptr);
+  bar->setValue(bar->maximum());
+  EXPECT_GE(RowOf("10.0.0.40"), 0) << "the last visitor is painted";
+  EXPECT_GE(RowOf("10.0.0.37"), 0) << "the page is full: four visitors of five rows";
+  struct Case {
+    int key;
+    Qt::KeyboardModifiers mods;
+    const char* cursor;
+  };
+  const Case cases[] = {
+      {Qt::Key_Home, Qt::NoModifier, "10.0.0.1"},     {Qt::Key_PageDown, Qt::NoModifier, "10.0.0.6"},
+      {Qt::Key_PageDown, Qt::NoModifier, "10.0.0.11"}, {Qt::Key_PageUp, Qt::NoModifier, "10.0.0.6"},
+      {Qt::Key_End, Qt::NoModifier, "10.0.0.40"},     {Qt::Key_Home, Qt::ControlModifier, "10.0.0.1"},
+      {Qt::Key_End, Qt::ControlModifier, "10.0.0.40"},
+  };
+  for (const Case& c : cases) {
+    Key(c.key, c.mods);
+    EXPECT_EQ(CursorAddress(), c.cursor) << c.key;
+    EXPECT_EQ(DetailAddress(), c.cursor) << c.key;
+  }
+}
+
 // Find next in the log: the match becomes the cursor on the page, and the
 // status line says "No match found" only when nothing matched.
 TEST_F(LogWindowTest, SearchShowsItsMatchAndComplainsOnlyWithout) {

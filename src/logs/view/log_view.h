@@ -77,6 +77,9 @@ class LogView : public views::ViewProducer {
 
  private:
   int32_t Colour(int index) const;
+  // The first row of the last visitors that fit in `room` rows with their
+  // day headings and client or note lines (at least the last visitor).
+  int64_t LastPageTop(int room, bool filtered);
   void FillVisitorRow(views::TDataS& row, const CachedVisitor& c, int r, bool first, int32_t item);
   void FillHitRow(views::TDataS& row, const TVisitor& v, size_t hit, bool first);
   int32_t RequestColour(uint8_t fileType, uint8_t notGet, uint16_t status) const;
