@@ -54,7 +54,7 @@ int Search::SearchData(SearchView& v, int mode, std::string_view text, bool filt
   if (!target) return -1;
   views::SearchQuery q;
   const logs::ParsedIP ip = logs::StrToIP(text);
-  q.address = ip.ip;
+  q.address = logs::IPNumeric(ip.ip);  // the first number highest, as the lists compare it
   q.addressParts = ip.parts;
   q.text = util::LowerCase(text);
   q.value = value;

@@ -158,7 +158,7 @@ TEST_F(SearchTest, QueryCarriesTheAddressTheLowerCasedTextAndTheStart) {
   search.SearchData(view, views::kModeClients, "212.107.X", false, 45000.5);
   EXPECT_EQ(list.lastQuery.text, "212.107.x");
   EXPECT_EQ(list.lastQuery.addressParts, 2);
-  EXPECT_EQ(list.lastQuery.address, logs::MakeIP(212, 107, 0, 0));
+  EXPECT_EQ(list.lastQuery.address, uint32_t{212} << 24 | uint32_t{107} << 16);  // the first number highest
   EXPECT_EQ(list.lastQuery.value, 45000.5);
   EXPECT_EQ(list.lastStart, 2);
   state.lastSelectedItem = -1;

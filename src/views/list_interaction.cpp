@@ -15,6 +15,18 @@ bool HandKind(int kind) { return kind == 3 || kind == 4 || (kind >= 8 && kind <=
 // Kinds whose press ends after their action and a rebuild.
 bool EndingKind(int kind) { return (kind >= 8 && kind <= 17) || kind == 19 || kind == 21 || kind == 24; }
 
+// The items shown in the list part of the page (a page step), at least 1.
+int32_t ItemsOnPage(const ViewEngine& e) {
+  int32_t count = 0, last = 0;
+  const int end = std::min(e.page.used, e.Current().listRows);
+  for (int i = 0; i < end; ++i) {
+    const int32_t item = e.page.rows[i].itemNumber;
+    if (item >= 1 && item != last) ++count;
+    if (item >= 1) last = item;
+  }
+  return std::max(count, 1);
+}
+
 void Rebuild(ViewEngine& e) {
   e.CreateDataS();
   e.Repaint();
@@ -320,6 +332,19 @@ bool ListInteraction::KeyDownDataS(ViewEngine& e, Key key, Modifiers mods) {
     if (hi < lo) return false;
     const int32_t item = std::clamp(m.currentItem + delta, lo, hi);
     SelectItem(e, mods.shift || mods.ctrl ? std::max(state.markAnchor, 1) : kSelectSingle, item);
+    if (mode <= kModeOrders) e.SavePosition();
+    return true;
+  }
+  if (key == Key::PageUp || key == Key::PageDown || key == Key::Home || key == Key::End) {
+    const int32_t lo = 1, hi = mode == kModeLog && hooks.logRowMax ? hooks.logRowMax() : m.itemCount;
+    if (hi < lo) return false;
+    int32_t item = key == Key::Home ? lo : hi;
+    if (key == Key::PageUp || key == Key::PageDown) {
+      const int32_t page = ItemsOnPage(e);
+      item = std::clamp(key == Key::PageDown ? std::max(m.currentItem, 0) + page : m.currentItem - page, lo, hi);
+    }
+    // Ctrl goes to the first or last item as well; only Shift extends the marking.
+    SelectItem(e, mods.shift ? std::max(state.markAnchor, 1) : kSelectSingle, item);
     if (mode <= kModeOrders) e.SavePosition();
     return true;
   }

@@ -87,6 +87,9 @@ class ListInteraction : public RowInteraction {
   void MouseDownDataS(ViewEngine& e, MouseButton button, Modifiers mods, int x, int y) override;
   void MouseMoveDataS(ViewEngine& e, Modifiers mods, int x, int y) override;
   void MouseUpDataS(ViewEngine& e) override;
+  // Up, Down: the next item; PageUp, PageDown: as many items as the page
+  // shows; Home, End (with or without Ctrl): the first, the last item.
+  // Shift extends the marking. Delete: the generic delete.
   bool KeyDownDataS(ViewEngine& e, Key key, Modifiers mods) override;
   void KeyUpDataS(ViewEngine& e, Key key, Modifiers mods) override;
 

@@ -132,6 +132,34 @@ TEST_F(ListInteractionTest, ArrowsMoveTheCursorAndShiftExtends) {
   EXPECT_EQ(engine.Current().currentItem, 6);
 }
 
+// 16 items fit on the page; each key leaves the cursor on the page.
+TEST_F(ListInteractionTest, PageAndEndKeysMoveTheCursorByPagesAndToTheEnds) {
+  producer.tabs = {Items(50)};
+  engine.CreateDataSBegin(kModeMails);
+  struct Case {
+    Key key;
+    Modifiers mods;
+    int32_t cursor;
+  };
+  const Case cases[] = {
+      {Key::End, {}, 50},      {Key::Home, {}, 1},       {Key::PageDown, {}, 17}, {Key::PageDown, {}, 33},
+      {Key::PageDown, {}, 49}, {Key::PageDown, {}, 50},  {Key::PageUp, {}, 34},   {Key::Home, kCtrl, 1},
+      {Key::PageUp, {}, 1},    {Key::End, kCtrl, 50},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(engine.KeyDown(c.key, c.mods));
+    EXPECT_EQ(engine.Current().currentItem, c.cursor) << static_cast<int>(c.key);
+    EXPECT_TRUE(std::any_of(engine.page.rows.begin(), engine.page.rows.begin() + engine.page.used,
+                            [&](const TDataS& r) { return r.itemNumber == c.cursor; }))
+        << static_cast<int>(c.key) << ": on the page";
+    EXPECT_EQ(Marked(), std::vector<int32_t>{c.cursor});
+  }
+  // Shift extends the marking from the anchor.
+  EXPECT_TRUE(engine.KeyDown(Key::PageUp, kShift));
+  EXPECT_EQ(engine.Current().currentItem, 34);
+  EXPECT_EQ(Marked().size(), 17u);
+}
+
 TEST_F(ListInteractionTest, CursorBelowThePageScrollsItIntoView) {
   producer.tabs = {Items(60)};
   engine.CreateDataSBegin(kModeMails);

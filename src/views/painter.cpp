@@ -74,7 +74,7 @@ class PagePainter {
     if (row.cells[0].Empty()) return mode_ == kModeLog ? carried : -1;
     int32_t bg = row.itemNumber % 2 == 1 ? kColourWhite : col_[kColEvenRow];
     if (index > 0 && e_.page.rows[index - 1].rowKind == kRowVisitorWithNote) bg = col_[kColLogsNote];
-    if (row.itemNumber == m_.currentItem)
+    if (row.itemNumber == m_.currentItem && row.itemNumber >= 1)
       bg = col_[kColActive];
     else if (mode_ != kModeLog && mode_ != kModeTrafficReports &&
              std::find(e_.markedItems.begin(), e_.markedItems.end(), row.itemNumber) != e_.markedItems.end())

@@ -170,7 +170,14 @@ void ViewEngine::UpdateSMN() {
     if (currentSite >= 0 && currentSite < static_cast<int>(data_.sites.size()) && m.currentTab >= 0 &&
         m.currentTab < store::kViewPositions)
       v = data_.sites[currentSite].viewPosition[m.currentTab];
-    m.scrollTop = m.currentItem = std::clamp(v, 0, m.itemCount);
+    m.scrollTop = std::clamp(v, 0, m.itemCount);
+    // The log keeps the visitor the user chose; a report's cursor is its position.
+    if (currentMode == kModeLog)
+      m.currentItem = m.currentTab >= 0 && m.currentTab < store::kViewPositions
+                          ? std::clamp(logCursor[m.currentTab], 0, m.itemCount)
+                          : 0;
+    else
+      m.currentItem = m.scrollTop;
   } else {
     m.scrollTop = std::clamp(m.scrollTop, 0, m.itemCount);
     m.currentItem = std::min(m.currentItem, m.itemCount);
@@ -208,21 +215,52 @@ void ViewEngine::BuildHeader(TDataS& row) {
   }
 }
 
-void ViewEngine::CreateDataS() {
-  TViewMode& m = Current();
+void ViewEngine::StartPage() {
   page.Clear();
   page.capacity = std::min(kPageRows, visibleRows());
-  returnMode = currentMode < kModeLog ? currentMode : kModeLog;
   if (siteStripShown && !IsDialogMode(currentMode)) {
     page.Add(kRowSiteStrip);
     page.Add(kRowUnderSiteStrip);
   }
   if (StripOf(currentMode).Visible() > 0) page.Add(kRowTabStrip);
   if (TDataS* header = page.Add(kRowHeader)) BuildHeader(*header);
+}
+
+int ViewEngine::BlankListRows() const {
+  const int end = std::min(Current().listRows, page.capacity);
+  int shown = 0;  // one past the last row of the list part that shows something
+  for (int i = 0; i < std::min(end, page.used); ++i) {
+    const TDataS& row = page.rows[i];
+    const bool blank = row.rowKind == kRowItem && row.itemNumber < 1 &&
+                       std::all_of(row.cells.begin(), row.cells.end(), [](const TStringX& c) { return c.Empty(); });
+    if (!blank) shown = i + 1;
+  }
+  return std::max(0, end - shown);
+}
+
+void ViewEngine::CreateDataS() {
+  TViewMode& m = Current();
+  returnMode = currentMode < kModeLog ? currentMode : kModeLog;
+  StartPage();
   UpdateScrollBar();
   m.scrollTop = scrollMain.position;
-  if (ViewProducer* p = ProducerOf(currentMode)) p->Produce(currentMode, m, page);
-  if (currentMode == kModeLog) UpdateScrollBar();
+  if (ViewProducer* p = ProducerOf(currentMode)) {
+    p->Produce(currentMode, m, page);
+    // A position past the last item (the scroll bar at its end) shows the
+    // last page rather than an empty list; the position itself stays. The
+    // log finds its own last page (its positions are rows).
+    if (currentMode != kModeLog && m.itemCount > 0 && m.scrollTop >= m.itemCount) {
+      const int32_t kept = m.scrollTop;
+      m.scrollTop = std::max(0, m.itemCount - BlankListRows());
+      StartPage();
+      p->Produce(currentMode, m, page);
+      m.scrollTop = kept;
+    }
+  }
+  if (currentMode == kModeLog) {
+    UpdateScrollBar();
+    if (m.currentTab >= 0 && m.currentTab < store::kViewPositions) logCursor[m.currentTab] = m.currentItem;
+  }
 }
 
 void ViewEngine::UpdateScrollBar() {

@@ -141,6 +141,9 @@ class ViewEngine : public ViewInput {
   int hoveredStripEntry = -1;  // tab under the pointer, for its hover colour
   int hoveredSiteEntry = -1;
   ScrollBarState scrollMain, scrollDetail, scrollHistory;
+  // The log's cursor item per tab while other modes or tabs show (its saved
+  // position is a row, not an item); 0 none. Forgotten with the log data.
+  std::array<int32_t, store::kViewPositions> logCursor{};
   int detailTop = 0;
   int historyTop = 0;
   // Owners' hooks (each may be empty): a tab was chosen (before the rebuild; reports build
@@ -174,6 +177,10 @@ class ViewEngine : public ViewInput {
   int TargetWidth(int mode) const;
   ViewProducer* ProducerOf(int mode) const;
   void BuildHeader(TDataS& row);
+  // Clears the page and stacks the strips and the header row.
+  void StartPage();
+  // Rows at the end of the list part that show nothing.
+  int BlankListRows() const;
   void ClampListRows(TViewMode& m);
   void StripPress(const TDataS& row, int x);
 

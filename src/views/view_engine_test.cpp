@@ -122,6 +122,23 @@ TEST_F(ViewEngineTest, WheelMovesTheListOnlyOverItemRows) {
   EXPECT_FALSE(engine.WheelScrollBar(1, 300, RowTop(6)));
 }
 
+// The scroll bar at its end (past the last item) shows the last page.
+TEST_F(ViewEngineTest, ScrollBarAtItsEndShowsTheLastPage) {
+  engine.CreateDataSBegin(kModeMails);
+  struct Case {
+    int position;
+    int firstItem;  // on page row 5
+    int lastItem;   // on page row 20; 0 none
+  };
+  const Case cases[] = {{0, 1, 16}, {34, 35, 50}, {49, 50, 0}, {50, 35, 50}};
+  for (const Case& c : cases) {
+    engine.ScrollBar1Change(c.position);
+    EXPECT_EQ(engine.Current().scrollTop, c.position);
+    EXPECT_EQ(engine.page.rows[4].itemNumber, c.firstItem) << c.position;
+    EXPECT_EQ(engine.page.used > 19 ? engine.page.rows[19].itemNumber : 0, c.lastItem) << c.position;
+  }
+}
+
 TEST_F(ViewEngineTest, WheelBelowTheListMovesTheDetailBarOnlyWhenEnabled) {
   engine.CreateDataSBegin(kModeLog);
   ASSERT_EQ(engine.Current().listRows, 17);  // visible rows - 3

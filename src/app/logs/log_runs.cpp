@@ -4,6 +4,7 @@
 
 #include "logs/classify/country_file.h"
 #include "logs/db/log_process.h"
+#include "logs/db/run_summary.h"
 #include "logs/sites/log_files_window_model.h"
 #include "logs/sites/site_ops.h"
 #include "net/download_problems.h"
@@ -75,6 +76,7 @@ void LogRuns::N27Click() {
   logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
   createThread_ = std::thread([this, options] {
     logs::ProcessResult r = logs::ProcessLogs(createJob_.site, options, cancel_, ws_.ui());
+    createSummary_ = logs::ProcessSummary(r);
     if (std::string problems = logs::RunProblems(r); !problems.empty()) ws_.SetDeferredMessage(problems);
     QMetaObject::invokeMethod(this, [this] { CreateDone(); }, Qt::QueuedConnection);
   });
@@ -86,6 +88,8 @@ void LogRuns::CreateDone() {
   HandBack(createJob_, [this](store::TAccounts& to) { to.logFiles = std::move(createJob_.site.logFiles); });
   createJob_ = {};
   createBusy_ = false;
+  pendingSummary_ = std::move(createSummary_);
+  createSummary_.clear();
   if (stopped_) return;
   if (enableLogActions) enableLogActions(true);
   if (catalogueChanged) catalogueChanged();
@@ -114,8 +118,9 @@ void LogRuns::N56Click() {
   if (setCaption) setCaption("Vondrel: " + s.name);
   const logs::LogOptions options = logs::LogOptionsFromSettings(ws_.data, LogFolder(), &countries_);
   const std::string folder = logs::SiteFolder(s, options);
+  readStart_ = std::chrono::steady_clock::now();
   startThread_ = std::thread([this, folder] {
-    logs::ReadLogBases(startJob_.site, folder, db_, cancel_, ws_.ui());
+    readResult_ = logs::ReadLogBases(startJob_.site, folder, db_, cancel_, ws_.ui());
     QMetaObject::invokeMethod(this, [this] { StartDone(); }, Qt::QueuedConnection);
   });
 }
@@ -133,6 +138,14 @@ void LogRuns::StartDone() {
   if (stopped_) return;
   if (readingChanged) readingChanged(false);
   if (catalogueChanged) catalogueChanged();
+  // The run's result, unless the re-read named damaged month files there.
+  if (!readResult_.cancelled && readResult_.damaged.empty()) {
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - readStart_).count();
+    ws_.ui().SetStatus(!pendingSummary_.empty() ? pendingSummary_
+                                                : logs::ReadSummary(static_cast<int64_t>(db_.logData.size()),
+                                                                    db_.totalVisitors, ms));
+  }
+  pendingSummary_.clear();
   ws_.RunCommand(2);
   if (!ws_.deferredMessage().empty()) {
     ws_.ui().MessageBoxOK(ws_.deferredMessage());

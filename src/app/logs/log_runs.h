@@ -9,7 +9,9 @@
 // interface thread once it has ended, and dropped with a status note when the
 // site was renamed or deleted meanwhile; a download also hands each file
 // back as it arrives. A download that went wrong ends in a message box that
-// says what and for which site. What a job writes:
+// says what and for which site. Each job ends with its result on the
+// status line (processing: its summary once the re-read after it ended).
+// What a job writes:
 //   processing: the log-file catalogue;
 //   re-read:    the month-file catalogue (and a stale log-view position);
 //   download:   the log-file catalogue and the remote list.
@@ -17,6 +19,7 @@
 #include <QObject>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <thread>
 
@@ -110,6 +113,13 @@ class LogRuns : public QObject {
   core::SiteCopy startJob_;
   core::SiteCopy loadJob_;
   int32_t startViewPosition_ = 0;  // the re-read site's view position before the run
+  // The status lines the jobs end with: the processing worker's summary
+  // (read after joining), shown when the re-read that follows it ends; the
+  // re-read's own result and start.
+  std::string createSummary_;
+  std::string pendingSummary_;
+  logs::ReadResult readResult_;
+  std::chrono::steady_clock::time_point readStart_;
   net::LoadLogResult loadResult_;  // the download worker's, read after joining
   net::DownloadSession session_;   // the worker's while loadBusy_
   std::vector<store::TLogFile2> remote_;  // interface thread

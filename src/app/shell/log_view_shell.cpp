@@ -58,9 +58,10 @@ bool LogViewShell::busy() const { return runs_.creating() || runs_.reading() || 
 
 int64_t LogViewShell::DatabaseSign() const {
   const logs::LogDatabase& db = runs_.database();
-  int64_t sign = db.totalVisitors * 1000003 + db.totalRows;
-  for (const logs::TLogData& d : db.logData) sign = sign * 31 + static_cast<int64_t>(std::hash<std::string>{}(d.path));
-  return sign;
+  // Unsigned: the mixing wraps around.
+  uint64_t sign = static_cast<uint64_t>(db.totalVisitors) * 1000003u + static_cast<uint64_t>(db.totalRows);
+  for (const logs::TLogData& d : db.logData) sign = sign * 31u + std::hash<std::string>{}(d.path);
+  return static_cast<int64_t>(sign);
 }
 
 void LogViewShell::SetSources() {
@@ -95,8 +96,15 @@ void LogViewShell::Refresh() {
   SetSources();
   cache_.started = true;
   engine_.logReading = false;
+  // Visitor numbers name the month files they were read from: another
+  // site or new data leaves no visitor chosen.
+  const int64_t sign = DatabaseSign();
+  if (sign != shownSign_) {
+    shownSign_ = sign;
+    view_.ForgetCursor();
+  }
   // Visitor numbers of a filter result name the month files it was made from.
-  if (engine_.logFilterResult && DatabaseSign() != filterSign_) {
+  if (engine_.logFilterResult && sign != filterSign_) {
     view_.SetFilter({}, 0);
     engine_.logFilterResult = false;
     views::HideFilterEntry(engine_.logStrip, engine_.modes[kModeLog].currentTab);
@@ -157,6 +165,7 @@ void LogViewShell::ShowFilterResult(logs::LogFilterResult& r) {
   views::ShowFilterEntry(engine_.logStrip);
   const int tab = static_cast<int>(engine_.logStrip.entries.size()) - 1;
   engine_.modes[kModeLog].currentTab = tab;
+  if (tab < store::kViewPositions) engine_.logCursor[static_cast<size_t>(tab)] = 0;  // a new list
   const int site = ws_.currentSite;
   if (site >= 0 && static_cast<size_t>(site) < ws_.data.sites.size() && tab < store::kViewPositions)
     ws_.data.sites[static_cast<size_t>(site)].viewPosition[static_cast<size_t>(tab)] = 0;

@@ -72,6 +72,7 @@ class LogViewShell : public QObject {
   logs::LogSearchTarget search_;
   TFilterLog filter_;
   int64_t filterSign_ = -1;
+  int64_t shownSign_ = -1;  // the month files the log view last showed
 };
 
 }  // namespace vondrel::app

@@ -96,6 +96,12 @@ std::string FileTypeName(int type) {
   }
 }
 
+std::string FigureText(int report, int reportType, int period) {
+  const bool hours = reportType == kTrafficVisitorHours || reportType == kTrafficRequestHours;
+  if (report != kReportTraffic || !hours || (period != kByMonth && period != kByYear)) return {};
+  return util::chooseText(RU("в среднем за день"), "average per day");
+}
+
 std::string MonthName(int month) {
   static const char* const kRu[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
                                     "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};

@@ -39,6 +39,10 @@ std::vector<std::string> PeriodNames(int report);
 std::vector<std::string> ReportTypeNames(int report);
 // The same in English whatever the language (the command line's --type).
 std::vector<std::string> ReportTypeNamesEn(int report);
+// What the counts of a report's rows are, where the type does not say it:
+// the hour reports of Traffic by month or year show rounded averages,
+// "average per day" / "в среднем за день". Empty otherwise.
+std::string FigureText(int report, int reportType, int period);
 // The name of file type 0, 1 or 2 as the Files report names it.
 std::string FileTypeName(int type);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "logs/reports/report_coverage.h"
 #include "logs/reports/report_format.h"
 #include "logs/reports/report_search.h"
 #include "util/cp1251.h"
@@ -16,6 +17,8 @@ using views::TDataS;
 using views::TReportData;
 
 constexpr int32_t kOpenedLinkColour = 150 | (150 << 8) | (255 << 16);
+constexpr int32_t kNoDataColour = 190;              // dark red
+constexpr int32_t kFigureColour = 96 | (96 << 8) | (96 << 16);
 // The heading block: labels in their own span, values after them.
 constexpr int kLabelWidth = 130;
 constexpr int kValueWidth = 300;
@@ -37,6 +40,19 @@ void Value(TDataS& row, const std::string& text, int32_t kind) {
 }
 
 }  // namespace
+
+void ReportView::Note(TDataS& row, const std::string& text, int32_t colour, int32_t kind) const {
+  // After the value's text, which gives up the rest of its span.
+  views::TStringX& value = row.cells[views::kMaxColumns - 1];
+  const int used = metrics ? views::TextWidth(*metrics, value.text, views::TextStyle::Normal) + 24 : kValueWidth;
+  if (!value.text.empty()) value.width = std::min(kValueWidth, used);
+  views::TStringX& c = row.cells[views::kMaxColumns - 2];
+  c.text = text;
+  c.left = value.text.empty() ? kLabelWidth : kLabelWidth + value.width;
+  c.width = std::max(kValueWidth, (engine ? engine->surfaceWidth() : 1000) - c.left);
+  c.textColour = colour;
+  c.clickKind = kind;
+}
 
 ReportView::ReportView(store::ProgramData& data, util::Ui& ui) : data_(data), ui_(ui) {
   reports.ReadSlots(data.reportSlots);
@@ -211,6 +227,12 @@ void ReportView::HeadingBlock(views::ViewPage& page) {
   if (TDataS* row = page.Add(views::kRowItem)) {
     Label(*row, chooseText(RU("Интервал:"), "Interval:"));
     Value(*row, util::BigTimeToStr(r.interval, r.period), own ? kClickInterval : 0);
+    // An empty report says why, when its interval misses the site's months.
+    if (input) {
+      const LogReportInput in = input();
+      const std::string why = in.db ? NoDataText(r.interval, r.period, *in.db) : std::string();
+      if (!why.empty()) Note(*row, why, kNoDataColour, own ? kClickInterval : 0);
+    }
   }
   const std::vector<std::string> periods = PeriodNames(kReportTraffic);
   if (TDataS* row = page.Add(views::kRowItem)) {
@@ -227,6 +249,8 @@ void ReportView::HeadingBlock(views::ViewPage& page) {
                 ? types[static_cast<size_t>(r.reportType)]
                 : std::string(),
             own ? kClickType : 0);
+      const std::string figure = FigureText(source, r.reportType, r.period);
+      if (!figure.empty()) Note(*row, figure, kFigureColour, 0);
     }
   }
 }

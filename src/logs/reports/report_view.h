@@ -102,6 +102,8 @@ class ReportView : public views::ViewProducer, public views::SearchTarget {
   int Source(int report) const;  // report 14 acts as the report it came from
   TReports* Shown();
   void HeadingBlock(views::ViewPage& page);
+  // A note after the value of a heading-block row (clickable by `kind`).
+  void Note(views::TDataS& row, const std::string& text, int32_t colour, int32_t kind) const;
   void SetPosition(int report, int32_t position);
 
   store::ProgramData& data_;

@@ -130,6 +130,12 @@ void LogView::CursorMoved(int32_t item) {
   detailVisitor_ = -1;
 }
 
+void LogView::ForgetCursor() {
+  engine_.logCursor.fill(0);
+  engine_.modes[views::kModeLog].currentItem = 0;
+  detailVisitor_ = -1;
+}
+
 void LogView::Produce(int /*mode*/, views::TViewMode& view, views::ViewPage& page) {
   if (dataBusy && dataBusy()) return;
   CreateDataSLog(view, page);
@@ -140,7 +146,10 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
   const int listEnd = std::min(view.listRows, page.capacity);
   if (s_.cache && s_.db && page.used < listEnd) {
     const bool filtered = view.currentTab != 0;
-    const int64_t pos = std::max(view.scrollTop, 0);
+    int64_t pos = std::max(view.scrollTop, 0);
+    // Past the last row (the scroll bar at its end) the last page shows.
+    const int64_t lastRow = filtered ? filterRows_ - 1 : s_.db->totalRows - 1;
+    if (pos > lastRow && lastRow >= 0) pos = LastPageTop(listEnd - page.used, filtered);
     // The item that owns the scroll position.
     int64_t index = -1;
     if (filtered) {
@@ -192,6 +201,26 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
     }
   }
   while (page.used < listEnd) page.Add(views::kRowItem);
+}
+
+int64_t LogView::LastPageTop(int room, bool filtered) {
+  const int64_t items = filtered ? static_cast<int64_t>(filter_.size()) : s_.db->totalVisitors;
+  int64_t top = -1;
+  int used = 1;  // the day heading of the first visitor shown
+  int64_t laterDay = 0;
+  for (int64_t index = items - 1; index >= 0; --index) {
+    const int32_t number = filtered ? filter_[static_cast<size_t>(index)].visitor : static_cast<int32_t>(index);
+    if (!s_.cache->LoadIP(number)) break;
+    const CachedVisitor& c = s_.cache->current();
+    const auto day = static_cast<int64_t>(std::floor(c.v.firstTime + timeCorrection));
+    int need = c.v.rowCount + (c.client >= 0 || c.note >= 0 ? 1 : 0);
+    if (top >= 0 && day != laterDay) ++need;  // the visitor after it gets its own day heading
+    if (top >= 0 && used + need > room) break;
+    used += need;
+    top = filtered ? filter_[static_cast<size_t>(index)].firstRow : c.firstRow;
+    laterDay = day;
+  }
+  return std::max<int64_t>(top, 0);
 }
 
 void LogView::FillVisitorRow(TDataS& row, const CachedVisitor& c, int r, bool first, int32_t item) {

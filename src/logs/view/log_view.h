@@ -71,9 +71,15 @@ class LogView : public views::ViewProducer {
   // The cursor moved to `item`: scroll so all of its rows show, restart the
   // detailed log at its first hit.
   void CursorMoved(int32_t item);
+  // The month files changed: no cursor on any tab, the detailed log starts
+  // again at the first hit of whichever visitor it shows next.
+  void ForgetCursor();
 
  private:
   int32_t Colour(int index) const;
+  // The first row of the last visitors that fit in `room` rows with their
+  // day headings and client or note lines (at least the last visitor).
+  int64_t LastPageTop(int room, bool filtered);
   void FillVisitorRow(views::TDataS& row, const CachedVisitor& c, int r, bool first, int32_t item);
   void FillHitRow(views::TDataS& row, const TVisitor& v, size_t hit, bool first);
   int32_t RequestColour(uint8_t fileType, uint8_t notGet, uint16_t status) const;
