@@ -54,9 +54,9 @@ set(CPACK_PACKAGE_VERSION "0.1.0")
 set(CPACK_PACKAGE_CONTACT "Vondrel <vondrel@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Web log analyzer and money book for a small on-line seller")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Fetches the access logs of your web sites, condenses them into monthly log\n"
-    "databases and shows visitors, referrers, search phrases, robots, browsers and\n"
-    "countries, with filters, notes and traffic reports; keeps a money book.")
+    "Fetches the access logs of your web sites, condenses them into monthly log
+databases and shows visitors, referrers, search phrases, robots, browsers and
+countries, with filters, notes and traffic reports, and keeps a money book.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION web)
