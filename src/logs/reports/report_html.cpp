@@ -182,9 +182,11 @@ std::string ReportAsHtml(int report, const TReports& r, const std::string& site)
   out += "</table>\n";
   if (report == kReportTraffic) out += Charts(r, name);
 
+  // The rows' amounts are in the size unit of the view: the page names it.
+  const char* unit = util::sizeUnit == 1048576 ? "MB" : util::sizeUnit == 1024 ? "KB" : "Byte";
   out += "<table class=\"report\">\n<thead><tr><th></th><th colspan=\"2\">" +
          HtmlText(chooseText(RU("Посетители"), "Visitors")) + "</th><th colspan=\"2\">" +
-         HtmlText(chooseText(RU("Трафик"), "Traffic")) + "</th></tr></thead>\n<tbody>\n";
+         HtmlText(chooseText(RU("Трафик"), "Traffic")) + ", " + unit + "</th></tr></thead>\n<tbody>\n";
   HeadingTracker headings(r.rows);
   bool underSubGroup = false;
   char numbers[96];

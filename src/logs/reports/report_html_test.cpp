@@ -99,6 +99,7 @@ TEST(ReportHtml, PageHoldsTheCsvRowsForAnIndependentParser) {
   EXPECT_NE(page.find("<meta charset=\"utf-8\">"), std::string::npos);
   EXPECT_NE(page.find("<title>Vondrel: x&lt;y&gt;.com - Files</title>"), std::string::npos) << page;
   EXPECT_NE(page.find("<th>Interval:</th><td>All time</td>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<th colspan=\"2\">Traffic, KB</th>"), std::string::npos) << page;
 
   const std::string script = SourceRoot() + "/tests/tools/check_report_page.py";
   if (access("/usr/bin/python3", X_OK) != 0) GTEST_SKIP() << "needs /usr/bin/python3";
