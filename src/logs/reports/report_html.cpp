@@ -148,7 +148,10 @@ std::string Charts(const TReports& r, const std::string& reportName) {
 }  // namespace
 
 std::string HtmlText(const std::string& cp1251) {
-  const std::string utf8 = util::Cp1251ToUtf8(PrintableLabel(cp1251));
+  std::string printable = PrintableLabel(cp1251);
+  for (char& c : printable)  // the one byte cp1251 leaves unassigned would be a C1 control
+    if (static_cast<unsigned char>(c) == 0x98) c = '?';
+  const std::string utf8 = util::Cp1251ToUtf8(printable);
   std::string out;
   out.reserve(utf8.size());
   for (char c : utf8) {

@@ -73,6 +73,7 @@ TEST(ReportHtml, EscapesEveryTextFromTheLogs) {
       {"line\r\nbreak\x1b[31m", "line??break?[31m"},
       {RU("Москва"), "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0"},
       {"&amp;", "&amp;amp;"},
+      {"a\x98z", "a?z"},
   };
   for (const auto& c : cases) EXPECT_EQ(HtmlText(c.in), c.out) << c.in;
 }
