@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "cli/command.h"
+#include "core/file_ops.h"
 #include "core/site_report.h"
 #include "logs/reports/interval.h"
+#include "logs/reports/report_html.h"
 #include "logs/reports/report_text.h"
+#include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
 
@@ -32,6 +35,8 @@ constexpr char kReportUsage[] =
     "  --blank, --no-blank show or hide the headings of empty periods\n"
     "  --unit U            byte, kb or mb for the amounts of the rows\n"
     "  --csv               CSV with raw numbers (amounts in bytes) instead of text\n"
+    "  --html FILE         also save the report as one HTML page with charts\n"
+    "                      (self-contained: no scripts, nothing loaded from elsewhere)\n"
     "\n"
     "  Options apply to this run only; the stored settings stay as they are.\n"
     "  Damaged month files are named on stderr (exit code 1) and left out.\n";
@@ -75,7 +80,7 @@ int ReportCommand(const Command& c, util::Ui& ui) {
     return kDone;
   }
   std::vector<std::string> plain;
-  std::string type, period, from, to;
+  std::string type, period, from, to, html;
   long last = -1, hideSmall = -1;
   bool all = false, showSmall = false, csv = false;
   int blank = -1;
@@ -114,6 +119,8 @@ int ReportCommand(const Command& c, util::Ui& ui) {
       if (unit == 0) return UsageError("--unit needs byte, kb or mb", kReportUsage);
     } else if (a == "--csv") {
       csv = true;
+    } else if (a == "--html") {
+      if (!value(html) || html.empty()) return UsageError("--html needs a file name", kReportUsage);
     } else if (a.rfind("--", 0) == 0) {
       return UsageError("unknown option " + a, kReportUsage);
     } else {
@@ -177,9 +184,13 @@ int ReportCommand(const Command& c, util::Ui& ui) {
   core::ComputeSiteReport(h, site, report, r, options, ui, &damaged);
   const std::string out = csv ? logs::ReportAsCsv(r) : logs::ReportAsText(report, r);
   std::fwrite(out.data(), 1, out.size(), stdout);
+  const bool written =
+      html.empty() ||
+      core::ReplaceFile(html, logs::ReportAsHtml(report, r, h.data.sites[static_cast<size_t>(site)].name), 0644);
+  if (!written) Fail("cannot write " + util::Utf8ToCp1251(html));
   // The report leaves damaged months out; that must not pass for complete.
   for (const std::string& path : damaged) Fail(core::DamagedMonthLine(path));
-  return damaged.empty() ? kDone : kFailed;
+  return damaged.empty() && written ? kDone : kFailed;
 }
 
 }  // namespace vondrel::cli

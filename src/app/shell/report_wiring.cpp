@@ -8,6 +8,7 @@
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
 #include "app/shell/main_window.h"
+#include "app/shell/report_export.h"
 #include "app/common/qt_text.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
@@ -118,7 +119,10 @@ ReportWiring::ReportWiring(TForm1& form)
       e.Repaint();
     }
   };
+  export_ = std::make_unique<ReportExport>(form, view_);
 }
+
+ReportWiring::~ReportWiring() = default;
 
 int ReportWiring::ChooseOption(const std::vector<std::string>& items, int current, int x, int y) {
   QMenu menu(&form_);

@@ -5,22 +5,27 @@
 #pragma once
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "logs/reports/report_view.h"
 
 namespace vondrel::app {
 
 class TForm1;
+class ReportExport;
 
 class ReportWiring {
  public:
   // Plugs itself into the form's engine, row interaction and workspace hooks.
   explicit ReportWiring(TForm1& form);
+  ~ReportWiring();
   ReportWiring(const ReportWiring&) = delete;
   ReportWiring& operator=(const ReportWiring&) = delete;
 
   // The view: the producer of mode 5 and the search target of mode 5.
   logs::ReportView& view() { return view_; }
+  // Saving the shown report as a page or CSV (Log menu, row menu).
+  ReportExport& exporter() { return *export_; }
 
   // Seams the log view fills in: a report row asked for its visitors (the
   // log filter run), and the traffic report's jump of the log to a time.
@@ -36,6 +41,7 @@ class ReportWiring {
   logs::ReportView view_;
   logs::ReportHeaderInteraction header_;
   std::array<double, 6> lastRead_{};  // what the last re-read left: site, files, visitors, rows, months
+  std::unique_ptr<ReportExport> export_;
 };
 
 }  // namespace vondrel::app

@@ -14,15 +14,6 @@ namespace {
 
 using util::chooseText;
 
-// Labels come from the logs: control bytes (terminal escapes, line ends)
-// are shown as "?" so that printing a report cannot drive the terminal.
-std::string Printable(const std::string& cp1251) {
-  std::string out = cp1251;
-  for (char& c : out)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return out;
-}
-
 std::string Pad(const std::string& cp1251, size_t width, bool right) {
   const std::string fill(width > cp1251.size() ? width - cp1251.size() : 0, ' ');
   return util::Cp1251ToUtf8(right ? fill + cp1251 : cp1251 + fill);
@@ -31,7 +22,7 @@ std::string Pad(const std::string& cp1251, size_t width, bool right) {
 std::string ShareText(int32_t share) { return share < 0 ? std::string() : std::to_string(share) + "%"; }
 
 std::string CsvField(const std::string& cp1251) {
-  const std::string s = util::Cp1251ToUtf8(Printable(cp1251));
+  const std::string s = util::Cp1251ToUtf8(PrintableLabel(cp1251));
   if (s.find_first_of(",\"") == std::string::npos) return s;
   std::string out = "\"";
   for (char c : s) {
@@ -47,18 +38,31 @@ const char* ReportRowKindName(const views::TReportData& row) {
   return row.kind == -3 ? "subgroup" : row.IsHeading() ? "period" : "row";
 }
 
+std::string PrintableLabel(const std::string& cp1251) {
+  std::string out = cp1251;
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> ReportHeading(int report, const TReports& r) {
+  std::vector<std::pair<std::string, std::string>> lines;
+  lines.emplace_back(chooseText(RU("Интервал:"), "Interval:"), util::BigTimeToStr(r.interval, r.period));
+  const std::vector<std::string> periods = PeriodNames(report);
+  if (r.period >= 0 && r.period < static_cast<int>(periods.size()))
+    lines.emplace_back(chooseText(RU("Тип отчета:"), "Report type:"), periods[static_cast<size_t>(r.period)]);
+  const std::vector<std::string> types = ReportTypeNames(report);
+  if (report != kReportCountries && r.reportType >= 0 && r.reportType < static_cast<int>(types.size()))
+    lines.emplace_back(chooseText(RU("Тип отображения:"), "View type:"), types[static_cast<size_t>(r.reportType)]);
+  return lines;
+}
+
 std::string ReportAsText(int report, const TReports& r) {
   std::string out;
   auto line = [&out](const std::string& label, const std::string& value) {
     out += Pad(label, 18, false) + util::Cp1251ToUtf8(value) + "\n";
   };
-  line(chooseText(RU("Интервал:"), "Interval:"), util::BigTimeToStr(r.interval, r.period));
-  const std::vector<std::string> periods = PeriodNames(report);
-  if (r.period >= 0 && r.period < static_cast<int>(periods.size()))
-    line(chooseText(RU("Тип отчета:"), "Report type:"), periods[static_cast<size_t>(r.period)]);
-  const std::vector<std::string> types = ReportTypeNames(report);
-  if (report != kReportCountries && r.reportType >= 0 && r.reportType < static_cast<int>(types.size()))
-    line(chooseText(RU("Тип отображения:"), "View type:"), types[static_cast<size_t>(r.reportType)]);
+  for (const auto& [label, value] : ReportHeading(report, r)) line(label, value);
   out += "\n";
 
   struct Cells {
@@ -81,7 +85,7 @@ std::string ReportAsText(int report, const TReports& r) {
     } else {
       indent = std::string(underSubGroup ? 4 : underHeading ? 2 : 0, ' ');
     }
-    cells.push_back({indent + Printable(row.label), t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare)});
+    cells.push_back({indent + PrintableLabel(row.label), t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare)});
   }
   size_t w[5] = {0, 0, 0, 0, 0};
   for (const Cells& c : cells) {

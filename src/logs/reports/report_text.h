@@ -3,6 +3,8 @@
 // Reads util::sizeUnit; any thread that owns the report.
 #pragma once
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "logs/reports/reports.h"
 
@@ -10,6 +12,13 @@ namespace vondrel::logs {
 
 // "period", "subgroup" or "row".
 const char* ReportRowKindName(const views::TReportData& row);
+
+// The heading block as (label, value) pairs in cp1251: interval, period and,
+// except for Countries, the view type; the report view's own lines.
+std::vector<std::pair<std::string, std::string>> ReportHeading(int report, const TReports& r);
+// Labels come from the logs: control bytes (terminal escapes, line ends)
+// become "?" before a label is printed or written out.
+std::string PrintableLabel(const std::string& cp1251);
 
 // The heading block (interval, period, type) and the rows: label, count,
 // its share, amount in the size unit (headings: a size text), its share.
