@@ -66,10 +66,11 @@ bool WholeFileStore::LoadFileData2(int kind) {
   error = {};
   for (int attempt = 1; attempt <= 2; ++attempt) {
     if (attempt == 2) {
+      // The reason goes between what failed and the question.
       const std::string question =
-          util::chooseText(RU("Ошибка загрузки данных из ("), "Data load error (") + name + "\n" +
-          util::chooseText(RU(") Попытаться еще раз?"), ") Try again?");
-      if (!ui_.MessageBoxYN(util::WithReason(question, error))) {
+          util::WithReason(util::chooseText(RU("Ошибка загрузки данных из ("), "Data load error (") + name, error) +
+          "\n" + util::chooseText(RU(") Попытаться еще раз?"), ") Try again?");
+      if (!ui_.MessageBoxYN(question)) {
         startAborted_ = true;
         return false;
       }
@@ -131,8 +132,7 @@ util::Status WholeFileStore::SaveFileData2(int kind) {
     error = RemoveFile(res);
     if (error) error = RenameFile(dat, res);
     if (error) break;
-    if (!ui_.MessageBoxYN(
-            util::WithReason(RU("Ошибка сохранения данных в ") + name + "\n" + RU("Повторить?"), error)))
+    if (!ui_.MessageBoxYN(util::WithReason(RU("Ошибка сохранения данных в ") + name, error) + "\n" + RU("Повторить?")))
       return error;
     if (attempt > 1) wait_(attempt - 1);
   }

@@ -57,8 +57,8 @@ class WholeFileStore {
   // and the caller closes the main window. A damaged file (one that decodes
   // only partly) still loads what precedes the damage (true) and counts as
   // damaged(kind): saving it is refused until KeepDamagedAside has run, so
-  // what follows the damage is never written over. The question and
-  // error(kind) carry the reason the attempt failed (util/status.h).
+  // what follows the damage is never written over. The question (on a line
+  // after the name) and error(kind) carry the reason the attempt failed.
   bool LoadFileData2(int kind);
   // Why the last load or save of kind failed: ok after a success and when
   // there was no file to load.
@@ -72,7 +72,7 @@ class WholeFileStore {
   std::string KeepDamagedAside(int kind);
   // Writes kind's file. When the old file cannot be set aside the user is
   // asked "Ошибка сохранения данных в <name>\nПовторить?" with the reason
-  // on the line after it; No gives up (failed, old file untouched). Files
+  // on a line before "Повторить?"; No gives up (failed, old file untouched). Files
   // are created 0600. For kind 11 the current time goes into lastSaved
   // first. Fails, with the reason (the path and the errno text), when
   // writing failed (the ".res" copy then stays and the next load takes it

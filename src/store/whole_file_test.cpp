@@ -177,9 +177,9 @@ TEST(WholeFile, SaveAsksToRetryWhenTheOldFileCannotBeSetAside) {
   a.ui.Answer(util::Answer::Yes);
   a.ui.Answer(util::Answer::No);
   EXPECT_FALSE(a.store.SaveFileData2(kKindMoney));
-  // The reason (the ".res" name that cannot be removed) follows the question.
+  // The reason (the ".res" name that cannot be removed) comes before the question.
   const std::string why = dir.file("Money.res") + ": " + util::ErrnoText(EISDIR);
-  const std::string q = "YN: " + RU("Ошибка сохранения данных в ") + "Money\n" + RU("Повторить?") + "\n" + why;
+  const std::string q = "YN: " + RU("Ошибка сохранения данных в ") + "Money\n" + why + "\n" + RU("Повторить?");
   EXPECT_EQ(a.ui.shown, (std::vector<std::string>{q, q, q}));
   EXPECT_EQ(a.store.error(kKindMoney).reason(), why);
   EXPECT_EQ(a.waits, (std::vector<int>{1}));  // attempt number - 1 seconds, none before the 2nd
@@ -197,11 +197,11 @@ TEST(WholeFile, LoadAsksOnceAndAbortsStartOnNo) {
     a.ui.Answer(util::Answer::No);
     EXPECT_FALSE(a.store.LoadFileData2(kKindData));
     EXPECT_TRUE(a.store.startAborted());
-    const std::string q = lang ? std::string("YN: Data load error (Data\n) Try again?")
-                               : "YN: " + RU("Ошибка загрузки данных из (") + "Data\n" +
-                                     RU(") Попытаться еще раз?");
     const std::string why = dir.file("Data.dat") + ": " + util::ErrnoText(EISDIR);
-    EXPECT_EQ(a.ui.shown, std::vector<std::string>{q + "\n" + why});
+    const std::string q = lang ? "YN: Data load error (Data\n" + why + "\n) Try again?"
+                               : "YN: " + RU("Ошибка загрузки данных из (") + "Data\n" + why + "\n" +
+                                     RU(") Попытаться еще раз?");
+    EXPECT_EQ(a.ui.shown, std::vector<std::string>{q});
     EXPECT_EQ(a.store.error(kKindData).reason(), why);
   }
   util::interfaceLanguage = 1;

@@ -45,4 +45,9 @@ std::string WithReason(const std::string& what, const Status& s) {
   return what + "\n" + s.reason();
 }
 
+std::string WithReasonInLine(const std::string& what, const Status& s) {
+  if (s.ok()) return what;
+  return what + ": " + s.reason();
+}
+
 }  // namespace vondrel::util

@@ -47,7 +47,10 @@ class Status {
 std::string ErrnoText(int err);
 
 // `what` (the caller's message, cp1251) with the reason on a line of its own
-// after it; `what` alone when s is ok.
+// after it; `what` alone when s is ok. A question ("Try again?") goes after
+// the reason, so the user reads what failed, why, then what is asked.
 std::string WithReason(const std::string& what, const Status& s);
+// The same on one line, for the status line and stderr: "what: reason".
+std::string WithReasonInLine(const std::string& what, const Status& s);
 
 }  // namespace vondrel::util

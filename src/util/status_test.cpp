@@ -44,6 +44,9 @@ TEST(Status, WithReasonPutsTheReasonOnTheLineAfterTheMessage) {
   ScopedLanguage english(1);
   EXPECT_EQ(WithReason("Backup folder creation error!", Status::FromErrno(ENOTDIR, "/b/x")),
             "Backup folder creation error!\n/b/x: Not a directory");
+  EXPECT_EQ(WithReasonInLine("cannot create the data folder", Status::FromErrno(ENOTDIR, "/b/x")),
+            "cannot create the data folder: /b/x: Not a directory");
+  EXPECT_EQ(WithReasonInLine("done", Status()), "done");
 }
 
 TEST(Status, MakingOneLeavesErrnoAsItWas) {
