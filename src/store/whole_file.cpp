@@ -1,5 +1,8 @@
 #include "store/whole_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -82,7 +85,12 @@ bool WholeFileStore::LoadFileData2(int kind) {
       if (!error) continue;
     }
     if (!FileExists(dat)) {
-      error = {};  // first start
+      // Nothing there is a first start; something that is no file is not.
+      struct stat st {};
+      if (::lstat(dat.c_str(), &st) != 0)
+        error = {};
+      else
+        error = S_ISDIR(st.st_mode) ? util::Status::FromErrno(EISDIR, dat) : util::Status::Named(dat, "not a regular file");
       return false;
     }
     std::string bytes;

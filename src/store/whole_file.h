@@ -61,7 +61,7 @@ class WholeFileStore {
   // after the name) and error(kind) carry the reason the attempt failed.
   bool LoadFileData2(int kind);
   // Why the last load or save of kind failed: ok after a success and when
-  // there was no file to load.
+  // nothing had the file's name (a folder there is a failure).
   const util::Status& error(int kind) const;
   // The last load of kind decoded only partly.
   bool damaged(int kind) const;
