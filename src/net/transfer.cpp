@@ -167,7 +167,7 @@ NetStatus WriteFailure(const util::Status& why) {
   return {NetError::Transfer, util::Cp1251ToUtf8(util::WithReasonInLine("cannot write", why))};
 }
 
-// The server's last reply that reported a failure: an FTP reply line of
+// The server's last reply when it reported a failure: an FTP reply line of
 // class 4 or 5, or an HTTP status line of 400 and above. libcurl passes
 // the FTP control lines and the HTTP headers to the header callback.
 struct Replies {
@@ -192,10 +192,12 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
   size_t code = 0;
   if (line.compare(0, 5, "HTTP/") == 0 && line.find(' ') != std::string::npos) code = line.find(' ') + 1;
-  const bool failing = line.size() >= code + 3 && (line[code] == '4' || line[code] == '5') &&
-                       std::isdigit(static_cast<unsigned char>(line[code + 1])) &&
-                       std::isdigit(static_cast<unsigned char>(line[code + 2]));
-  if (failing) {
+  auto digit = [&](size_t i) { return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); };
+  if (!digit(code) || !digit(code + 1) || !digit(code + 2)) return n;  // a header or a listing line
+  // A later good reply clears an earlier failing one that libcurl got over
+  // (an EPSV refused before PASV, a redirect's target found).
+  r->failed.clear();
+  if (line[code] == '4' || line[code] == '5') {
     Hide(line, r->password);
     Hide(line, r->user);
     r->failed = std::move(line);
