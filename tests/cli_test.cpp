@@ -399,5 +399,36 @@ TEST(CliTest, BinaryRefusesADamagedDataFileAndBadSiteNames) {
   unsetenv("XDG_CONFIG_HOME");
 }
 
+// What the file system refused reaches stderr with its reason.
+TEST(CliTest, BinarySaysWhyTheDataFolderCannotBeMadeOrSaved) {
+  const std::string cli = testing::BesideTests("vondrel-cli");
+  if (cli.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  WriteAll(dir.file("plain"), "x");
+  const std::string underFile = dir.file("plain") + "/Data";
+  testing::ProgramRun run = testing::RunProgram(cli, {"--data", underFile, "site", "add", "x.com"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("vondrel-cli: cannot create the data folder \"" + underFile + "/\": " + underFile +
+                         ": Not a directory\n"),
+            std::string::npos)
+      << run.err;
+
+  // Data.res in the way (a folder that cannot be removed): the save's question is
+  // answered No, and the failure names the file and the errno text.
+  const std::string data = dir.file("Data");
+  ASSERT_EQ(RunCli(cli, {"--data", data, "site", "add", "x.com"}), 0);
+  std::filesystem::create_directories(data + "/Data.res/x");
+  run = testing::RunProgram(cli, {"--data", data, "site", "add", "y.com"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_NE(run.err.find("vondrel-cli: cannot save the Data file in " + data + "/: " + data +
+                         "/Data.res: Is a directory\n"),
+            std::string::npos)
+      << run.err;
+  unsetenv("XDG_RUNTIME_DIR");
+  unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace
 }  // namespace vondrel

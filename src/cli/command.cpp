@@ -4,6 +4,7 @@
 
 #include "logs/sites/site_ops.h"
 #include "util/cp1251.h"
+#include "util/status.h"
 
 namespace vondrel::cli {
 
@@ -32,6 +33,12 @@ bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create) 
   if (error.empty()) return true;
   Fail(error);
   return false;
+}
+
+bool SaveData(core::HeadlessData& h) {
+  const util::Status saved = h.Save();
+  if (!saved) Fail(util::WithReasonInLine("cannot save the Data file in " + h.dataFolder(), saved));
+  return saved.ok();
 }
 
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {

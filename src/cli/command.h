@@ -24,6 +24,9 @@ int UsageError(const std::string& problem, const char* usage);
 int Fail(const std::string& text);
 // Opens the data folder for the command; false after printing the error.
 bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create = false);
+// Saves the Data file; false after printing "cannot save the Data file in
+// <folder>: <reason>".
+bool SaveData(core::HeadlessData& h);
 // Site index by the name given on the command line (UTF-8); -1 after printing
 // the error (no such site, or the Data file is damaged).
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name);

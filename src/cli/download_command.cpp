@@ -46,7 +46,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   if (d.noProfile) return Fail("the site has no hosting profile; attach one with \"site set SITE --hosting NAME\"");
   if (d.load.folderError) return Fail("cannot create the site's folder under " + net::ShownName(h.LogFolder()));
   // The catalogue holds what arrived, whatever failed afterwards.
-  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!SaveData(h)) return kFailed;
   if (const std::string problems = logs::RunProblems(d.run.process); !problems.empty()) ui.MessageBoxOK(problems);
 
   std::printf("downloaded: %d files (%d failed), %d deleted on the server%s\n", d.load.downloaded, d.load.failed,

@@ -97,7 +97,7 @@ int Add(const Command& c) {
   if (OpenData(h, c, true, true)) {
     added = logs::AddHosting(h.data, p);
     if (added < 0) Fail("a hosting profile \"" + p.name + "\" exists already");
-    else if (!h.Save()) Fail("cannot save the Data file in " + h.dataFolder()), added = -1;
+    else if (!SaveData(h)) added = -1;
   }
   net::Wipe(p.password);
   if (added < 0) return kFailed;

@@ -44,7 +44,7 @@ int LogCommand(const Command& c, util::Ui& ui) {
   const int index = SiteArgument(h, c.args[1]);
   if (index < 0) return kFailed;
   const int added = logs::AddLogFiles(h.data.sites[static_cast<size_t>(index)], files);
-  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!SaveData(h)) return kFailed;
   std::printf("%d added, %zu already listed\n", added, files.size() - static_cast<size_t>(added));
   return kDone;
 }

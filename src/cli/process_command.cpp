@@ -52,7 +52,7 @@ int ProcessCommand(const Command& c, util::Ui& ui) {
   if (run.process.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
   if (run.process.cancelled) return Fail("cancelled; the month files are as they were");
   // The catalogues changed even when a month file failed; keep them.
-  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!SaveData(h)) return kFailed;
   if (!run.process.unpackErrors.empty()) ui.MessageBoxOK(run.process.unpackErrors);
 
   std::printf("log files:  %d (%d skipped: closed months)\n", run.process.readers, run.process.skipped);

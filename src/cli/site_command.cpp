@@ -27,7 +27,7 @@ int Add(const Command& c, util::Ui& ui) {
   if (check == logs::SiteNameCheck::Empty) return UsageError("the site name is empty", kUsage);
   if (check != logs::SiteNameCheck::Ok) return Fail(name + ": " + logs::SiteNameMessage(check));
   logs::AddSite(h.data, name);
-  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!SaveData(h)) return kFailed;
   std::printf("%s added\n", util::Cp1251ToUtf8(logs::TrimSiteName(name)).c_str());
   return kDone;
 }

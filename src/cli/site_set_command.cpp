@@ -18,7 +18,7 @@ int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage) {
   const int profile = logs::GetHost(h.data, name);
   if (profile < 0) return Fail("no hosting profile \"" + name + "\" in " + h.dataFolder());
   h.data.sites[static_cast<size_t>(site)].hostingIndex = profile;
-  if (!h.Save()) return Fail("cannot save the Data file in " + h.dataFolder());
+  if (!SaveData(h)) return kFailed;
   std::printf("%s downloads from %s\n", c.args[1].c_str(), c.args[3].c_str());
   return kDone;
 }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 
 #include "core/copy_files.h"
@@ -10,6 +11,7 @@
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
+#include "util/status.h"
 
 namespace vondrel::core {
 namespace {
@@ -19,16 +21,16 @@ constexpr unsigned kFolderMode = 0700;  // a backup holds Data.dat with its pass
 
 // Writes the whole-file kinds so the copy holds their current state. Data is
 // skipped when it did not load: saving would replace the unread file.
-bool SaveWholeFiles(Workspace& ws) {
+util::Status SaveWholeFiles(Workspace& ws) {
   store::WholeFileStore* store = ws.wholeFiles();
-  if (!store) return false;
+  if (!store) return util::Status::Fail("the data files are not open");
   ws.data.settings[store::kSetSizeUnit].value = static_cast<int32_t>(util::sizeUnit);
   for (int kind : {store::kKindMoney, store::kKindData, store::kKindReferer, store::kKindNote}) {
     if (kind == store::kKindData && ws.dataFileUnreadable()) continue;
-    if (!store->SaveFileData2(kind)) return false;
+    if (util::Status saved = store->SaveFileData2(kind); !saved) return saved;
   }
   ws.moneyChanged = ws.refererChanged = ws.noteChanged = false;
-  return true;
+  return {};
 }
 
 // "Name.res" beside a restored "Name.dat" would win over it at the next load.
@@ -57,23 +59,27 @@ BackupResult CreateBackup(Workspace& ws, double now) {
     return BackupResult::Declined;
 
   const std::string root = AddDirEnd(ws.folders[backupFolder]);
-  if (!MakeFolders(root, kFolderMode)) {
-    ui.MessageBoxError(util::chooseText(RU("Ошибка при создании папки Backup!"), "Main backup folder creation error!"));
+  if (util::Status made = MakeFolders(root, kFolderMode); !made) {
+    ui.MessageBoxError(util::WithReason(
+        util::chooseText(RU("Ошибка при создании папки Backup!"), "Main backup folder creation error!"), made));
     return BackupResult::RootFailed;
   }
   // Created here and now, never an existing one: a written backup stays as written.
   const std::string name = root + BackupFolderName(now);
   if (mkdir(name.c_str(), kFolderMode) != 0) {
-    ui.MessageBoxError(
-        util::chooseText(RU("Ошибка при создании папки для резевной копии!"), "Backup folder creation error!"));
+    const util::Status why = util::Status::FromErrno(errno, name);
+    ui.MessageBoxError(util::WithReason(
+        util::chooseText(RU("Ошибка при создании папки для резевной копии!"), "Backup folder creation error!"),
+        why));
     return BackupResult::FolderFailed;
   }
   const std::string folder = name + "/";
 
-  if (!SaveWholeFiles(ws)) {
+  if (util::Status saved = SaveWholeFiles(ws); !saved) {
     rmdir(name.c_str());
-    ui.MessageBoxError(util::chooseText(RU("Ошибка сохранения данных! Резервная копия не создана."),
-                                        "Data save error! Backup is not created."));
+    ui.MessageBoxError(util::WithReason(util::chooseText(RU("Ошибка сохранения данных! Резервная копия не создана."),
+                                                         "Data save error! Backup is not created."),
+                                        saved));
     return BackupResult::SaveFailed;
   }
   CopyFiles(ui, ws.folders[dataFolder], folder, kRecordMask);

@@ -133,7 +133,10 @@ TEST_F(CopyFilesTest, UnwritableTargetNamesEveryFileAndEndsTheBar) {
   EXPECT_EQ(out.files, 2);
   EXPECT_EQ(out.failed, 2);
   EXPECT_TRUE(out.replaced.empty());
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"ERROR: File copy error: a.dat", "ERROR: File copy error: b.dat"}));
+  const std::string sub = dir.file("plain") + "/sub/";
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{
+                          "ERROR: File copy error: a.dat\n" + sub + "a.dat.copying: Not a directory",
+                          "ERROR: File copy error: b.dat\n" + sub + "b.dat.copying: Not a directory"}));
   EXPECT_EQ(ui.barPos, 4);
   EXPECT_FALSE(ui.barRunning);
 }
@@ -144,7 +147,8 @@ TEST_F(CopyFilesTest, UnreadableSourceIsReportedWhenCopyingAndEmptyWhenCounting)
   EXPECT_TRUE(ui.shown.empty());
   CopyOutcome out = CopyFiles(ui, missing, dst, "*.dat");
   EXPECT_EQ(out.failed, 1);
-  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: File copy error: " + missing});
+  EXPECT_EQ(ui.shown,
+            std::vector<std::string>{"ERROR: File copy error: " + missing + "\n" + missing + ": No such file or directory"});
   EXPECT_FALSE(ui.barRunning);
 }
 
@@ -158,7 +162,7 @@ TEST_F(CopyFilesTest, AllOrNothingLeavesTheTargetAsItWasWhenOneCopyFails) {
   EXPECT_EQ(ReadAll(dst + "a.dat"), "old a.dat");
   EXPECT_EQ(ReadAll(dst + "c.dat"), "old c.dat");
   EXPECT_EQ(Names(dst), (std::set<std::string>{"a.dat", "b.dat.copying", "c.dat"}));
-  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: File copy error: b.dat"});
+  EXPECT_EQ(ui.shown, std::vector<std::string>{"ERROR: File copy error: b.dat\n" + dst + "b.dat.copying: File exists"});
   EXPECT_FALSE(ui.barRunning);
 }
 
@@ -291,7 +295,7 @@ TEST_F(BackupTest, UncreatableFoldersAreReportedAndNothingIsWritten) {
   ws->folders[backupFolder] = dir.file("plain") + "/BackUp/";
   ui.Answer(Answer::Yes);
   EXPECT_EQ(CreateBackup(*ws, when), BackupResult::RootFailed);
-  EXPECT_EQ(ui.shown.back(), "ERROR: Main backup folder creation error!");
+  EXPECT_EQ(ui.shown.back(), "ERROR: Main backup folder creation error!\n" + dir.file("plain") + "/BackUp: Not a directory");
 
   // A second backup within the same second would write into the first.
   ws->folders[backupFolder] = goodRoot;
@@ -301,9 +305,20 @@ TEST_F(BackupTest, UncreatableFoldersAreReportedAndNothingIsWritten) {
   const std::string first = ReadAll(folder + "Data.dat");
   ui.Answer(Answer::Yes);
   EXPECT_EQ(CreateBackup(*ws, when), BackupResult::FolderFailed);
-  EXPECT_EQ(ui.shown.back(), "ERROR: Backup folder creation error!");
+  EXPECT_EQ(ui.shown.back(), "ERROR: Backup folder creation error!\n" + BackupRoot() + "03 March 2005 14-05-09: File exists");
   EXPECT_EQ(ReadAll(folder + "Data.dat"), first);
   EXPECT_FALSE(ui.barRunning);
+}
+
+TEST_F(BackupTest, BackupThatCannotSaveTheDataSaysWhichFileAndWhy) {
+  auto ws = Start("site");
+  WriteAll(DataDir() + "Money.dat", "old money");
+  MakeFolders(DataDir() + "Money.res/x", 0700);  // the old file cannot be set aside
+  ui.Answer(Answer::Yes);  // create the backup; the retry question then gets No
+  EXPECT_EQ(CreateBackup(*ws, when), BackupResult::SaveFailed);
+  EXPECT_EQ(ui.shown.back(), "ERROR: Data save error! Backup is not created.\n" + DataDir() + "Money.res: Is a directory");
+  EXPECT_TRUE(Names(BackupRoot()).empty());
+  EXPECT_EQ(ReadAll(DataDir() + "Money.dat"), "old money");
 }
 
 TEST_F(BackupTest, RestoreThatDeclinesOrFindsNothingLeavesTheDataAlone) {
@@ -345,8 +360,9 @@ TEST_F(BackupTest, RestoreThatCannotCopyEveryFileKeepsTheDataAndTheProgramRunnin
   bool closedFiles = false;
   EXPECT_EQ(RestoreBackup(*ws, backup.path(), [&] { closedFiles = true; }), RestoreResult::Failed);
   EXPECT_TRUE(closedFiles);
-  EXPECT_EQ(ui.shown, (std::vector<std::string>{"ERROR: File copy error: Note.dat",
-                                                "ERROR: Recover error! The data are unchanged."}));
+  EXPECT_EQ(ui.shown, (std::vector<std::string>{
+                          "ERROR: File copy error: Note.dat\n" + DataDir() + "Note.dat.copying: File exists",
+                          "ERROR: Recover error! The data are unchanged."}));
   EXPECT_EQ(ReadAll(DataDir() + "Money.dat"), "current money");
   EXPECT_FALSE(FileExists(DataDir() + "Data.dat"));
   EXPECT_FALSE(ws->startAborted);
@@ -362,7 +378,7 @@ TEST_F(BackupTest, RestoreStoppedAfterSomeFilesSaysSoAndStillClosesWithoutSaving
   MakeFolders(DataDir() + "Money.dat/x", 0700);  // a folder cannot be replaced by a file
   EXPECT_EQ(RestoreBackup(*ws, backup.path()), RestoreResult::Partial);
   EXPECT_EQ(ui.shown, (std::vector<std::string>{
-                          "ERROR: File copy error: Money.dat",
+                          "ERROR: File copy error: Money.dat\n" + DataDir() + "Money.dat: Is a directory",
                           "ERROR: Recover is incomplete! Repeat it.\rProgram will be shutdown."}));
   EXPECT_EQ(ReadAll(DataDir() + "Data.dat"), "backup Data.dat");
   EXPECT_EQ(ReadAll(DataDir() + "Note.dat"), "current note");

@@ -13,6 +13,7 @@
 
 #include "util/cp1251.h"
 #include "util/lang.h"
+#include "util/status.h"
 
 namespace vondrel::core {
 namespace {
@@ -26,11 +27,11 @@ struct Entry {
   int64_t size;
 };
 
-// Regular files of `folder` matching `mask`, by name. False when the folder
-// cannot be listed.
-bool ListMatching(const std::string& folder, const std::string& mask, std::vector<Entry>& out) {
+// Regular files of `folder` matching `mask`, by name. Fails, naming the
+// folder, when it cannot be listed.
+util::Status ListMatching(const std::string& folder, const std::string& mask, std::vector<Entry>& out) {
   DIR* dir = opendir(folder.c_str());
-  if (!dir) return false;
+  if (!dir) return util::Status::FromErrno(errno, folder);
   struct stat st {};
   while (dirent* e = readdir(dir)) {
     const char* name = e->d_name;
@@ -40,50 +41,55 @@ bool ListMatching(const std::string& folder, const std::string& mask, std::vecto
   }
   closedir(dir);
   std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
-  return true;
+  return {};
 }
 
-bool WriteAllBytes(int fd, const char* p, size_t n) {
+// 0 when all n bytes went out, else the errno of the failed write.
+int WriteAllBytes(int fd, const char* p, size_t n) {
   while (n > 0) {
     ssize_t w = write(fd, p, n);
     if (w < 0 && errno == EINTR) continue;
-    if (w <= 0) return false;
+    if (w <= 0) return w < 0 ? errno : EIO;
     p += w;
     n -= static_cast<size_t>(w);
   }
-  return true;
+  return 0;
 }
 
 // Copies the regular file `from` (never through a link) to the new file
-// `to`, synced. On failure `to` is gone.
-bool CopyOne(const std::string& from, const std::string& to, std::vector<char>& buf) {
+// `to`, synced. On failure `to` is gone; the reason names `from` when
+// reading failed and `to` when writing did.
+util::Status CopyOne(const std::string& from, const std::string& to, std::vector<char>& buf) {
   int in = open(from.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (in < 0) return false;
+  if (in < 0) return util::Status::FromErrno(errno, from);
   struct stat st {};
-  if (fstat(in, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool examined = fstat(in, &st) == 0;
+  if (!examined || !S_ISREG(st.st_mode)) {
+    util::Status failed = examined ? util::Status::Named(from, "not a regular file") : util::Status::FromErrno(errno, from);
     close(in);
-    return false;
+    return failed;
   }
   // A leftover of an interrupted copy (or a link planted under that name) goes first.
   unlink(to.c_str());
   int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (out < 0) {
+    util::Status failed = util::Status::FromErrno(errno, to);
     close(in);
-    return false;
+    return failed;
   }
-  bool ok = true;
-  while (ok) {
+  util::Status failed;
+  while (failed) {
     ssize_t n = read(in, buf.data(), buf.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0) ok = false;
+    if (n < 0) failed = util::Status::FromErrno(errno, from);
     if (n <= 0) break;
-    ok = WriteAllBytes(out, buf.data(), static_cast<size_t>(n));
+    if (int err = WriteAllBytes(out, buf.data(), static_cast<size_t>(n))) failed = util::Status::FromErrno(err, to);
   }
-  ok = ok && fsync(out) == 0;
-  ok = close(out) == 0 && ok;
+  if (failed && fsync(out) != 0) failed = util::Status::FromErrno(errno, to);
+  if (close(out) != 0 && failed) failed = util::Status::FromErrno(errno, to);
   close(in);
-  if (!ok) unlink(to.c_str());
-  return ok;
+  if (!failed) unlink(to.c_str());
+  return failed;
 }
 
 void SyncFolder(const std::string& folder) {
@@ -110,8 +116,10 @@ class Bar {
   util::Ui& ui_;
 };
 
-std::string CopyError(const std::string& name) {
-  return util::chooseText(RU("Ошибка при копировании файла: "), "File copy error: ") + util::Utf8ToCp1251(name);
+// The documented message naming the file, then the reason on its own line.
+std::string CopyError(const std::string& name, const util::Status& why) {
+  return util::WithReason(
+      util::chooseText(RU("Ошибка при копировании файла: "), "File copy error: ") + util::Utf8ToCp1251(name), why);
 }
 
 }  // namespace
@@ -121,7 +129,7 @@ CopyOutcome CopyFiles(util::Ui& ui, const std::string& source, const std::string
   CopyOutcome result;
   const std::string from = AddDirEnd(source), to = AddDirEnd(target);
   std::vector<Entry> entries;
-  const bool listed = !from.empty() && ListMatching(from, mask, entries);
+  const util::Status listed = from.empty() ? util::Status::FromErrno(ENOENT, "\"\"") : ListMatching(from, mask, entries);
   int64_t total = 0;
   for (const Entry& e : entries) total += e.size;
   Bar bar(ui, total);
@@ -129,7 +137,7 @@ CopyOutcome CopyFiles(util::Ui& ui, const std::string& source, const std::string
     // Counting only: an unreadable folder simply holds nothing.
     if (!to.empty()) {
       ++result.failed;
-      ui.MessageBoxError(CopyError(source));
+      ui.MessageBoxError(CopyError(source, listed));
     }
     return result;
   }
@@ -140,18 +148,19 @@ CopyOutcome CopyFiles(util::Ui& ui, const std::string& source, const std::string
   for (const Entry& e : entries) {
     if (!to.empty()) {
       const std::string dest = to + e.name, part = dest + kPartSuffix;
-      bool ok = CopyOne(from + e.name, part, buf);
-      if (ok && mode == CopyMode::EachFile) {
-        ok = std::rename(part.c_str(), dest.c_str()) == 0;
-        if (ok)
+      util::Status copied = CopyOne(from + e.name, part, buf);
+      if (copied && mode == CopyMode::EachFile) {
+        if (std::rename(part.c_str(), dest.c_str()) == 0) {
           result.replaced.push_back(e.name);
-        else
+        } else {
+          copied = util::Status::FromErrno(errno, dest);
           unlink(part.c_str());
+        }
       }
-      if (ok && mode == CopyMode::AllOrNothing) staged.push_back(e.name);
-      if (!ok) {
+      if (copied && mode == CopyMode::AllOrNothing) staged.push_back(e.name);
+      if (!copied) {
         ++result.failed;
-        ui.MessageBoxError(CopyError(e.name));
+        ui.MessageBoxError(CopyError(e.name, copied));
         if (mode == CopyMode::AllOrNothing) stopped = true;
       }
     }
@@ -169,10 +178,11 @@ CopyOutcome CopyFiles(util::Ui& ui, const std::string& source, const std::string
         result.replaced.push_back(name);
         continue;
       }
+      const util::Status renamed = stopped ? util::Status() : util::Status::FromErrno(errno, dest);
       unlink(part.c_str());
       if (!stopped) {
         ++result.failed;
-        ui.MessageBoxError(CopyError(name));
+        ui.MessageBoxError(CopyError(name, renamed));
         stopped = true;
       }
     }

@@ -36,7 +36,8 @@ struct CopyOutcome {
 // same name; with an empty target it only counts. Links and other
 // non-regular entries are never followed nor copied. Copies are created 0600
 // and synced before they take a file's name, so a name always holds a whole
-// file. Each failure shows "File copy error: " + name. The bar runs over the
+// file. Each failure shows "File copy error: " + name with the reason (the
+// path that failed and the errno text) on the next line. The bar runs over the
 // sum of the file sizes (at least 1) and ends, with the status line cleared,
 // on every path.
 CopyOutcome CopyFiles(util::Ui& ui, const std::string& source, const std::string& target,

@@ -41,7 +41,8 @@ std::string MonthLog(int year, int month, uint64_t seed, double until) {
 std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, SiteRun* run) {
   if (h.dataFileExisted()) return "the data folder " + h.dataFolder() + " already has a Data file";
   const std::string logs = h.LogFolder();
-  if (!MakeFolders(logs, 0700)) return "cannot create the log folder " + logs;
+  if (util::Status made = MakeFolders(logs, 0700); !made)
+    return util::WithReasonInLine("cannot create the log folder " + logs, made);
 
   // The months up to today, so that the reports' default interval (the
   // last 90 days) shows them.
@@ -54,8 +55,9 @@ std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, S
     char name[64];
     std::snprintf(name, sizeof name, "%s-%04d-%02d.log", kDemoSite, year, month);
     const std::string path = logs + name;
-    if (util::SaveTxtFile(path, MonthLog(year, month, static_cast<uint64_t>(i + 1), today)) != 1)
-      return "cannot write " + path;
+    if (util::Status written = util::WriteTxtFile(path, MonthLog(year, month, static_cast<uint64_t>(i + 1), today));
+        !written)
+      return util::WithReasonInLine("cannot write the demo log", written);
     files.push_back(path);
   }
   const std::string countrySource = ProgramFileFolder(h.environment(), "country.dat");
@@ -69,7 +71,8 @@ std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, S
   if (run) *run = r;
   if (r.process.folderError) return "cannot create the site folder under " + logs;
   if (r.process.cancelled) return "cancelled";
-  if (!h.Save()) return "cannot save the Data file in " + h.dataFolder();
+  if (util::Status saved = h.Save(); !saved)
+    return util::WithReasonInLine("cannot save the Data file in " + h.dataFolder(), saved);
   return "";
 }
 

@@ -24,9 +24,9 @@ bool PathExists(const std::string& path) {
   return !path.empty() && lstat(path.c_str(), &st) == 0;
 }
 
-bool MakeFolders(const std::string& path, unsigned mode) {
-  if (path.empty()) return false;
-  if (IsFolder(path)) return true;
+util::Status MakeFolders(const std::string& path, unsigned mode) {
+  if (path.empty()) return util::Status::FromErrno(ENOENT, "\"\"");
+  if (IsFolder(path)) return {};
   // Walk the components left to right; mkdir fails harmlessly on existing ones.
   std::string part;
   size_t pos = 0;
@@ -36,31 +36,35 @@ bool MakeFolders(const std::string& path, unsigned mode) {
     part = path.substr(0, slash);
     pos = slash + 1;
     if (part.empty() || part.back() == '/') continue;
-    if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return false;
+    if (mkdir(part.c_str(), mode) != 0 && errno != EEXIST) return util::Status::FromErrno(errno, part);
   }
-  return IsFolder(path);
+  // Every mkdir found a name there: one of them is no folder.
+  if (IsFolder(path)) return {};
+  const int err = errno == EEXIST ? ENOTDIR : errno;
+  return util::Status::FromErrno(err, path);
 }
 
-bool ReplaceFile(const std::string& path, const std::string& bytes, unsigned mode) {
+util::Status ReplaceFile(const std::string& path, const std::string& bytes, unsigned mode) {
   std::string tmp = path + ".tmp";
   int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return false;
+  if (fd < 0) return util::Status::FromErrno(errno, path);
   size_t done = 0;
-  bool ok = true;
+  int err = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      ok = false;
+      err = n < 0 ? errno : EIO;
       break;
     }
     done += static_cast<size_t>(n);
   }
-  ok = ok && fsync(fd) == 0;
-  ok = close(fd) == 0 && ok;
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) unlink(tmp.c_str());
-  return ok;
+  if (!err && fsync(fd) != 0) err = errno;
+  if (close(fd) != 0 && !err) err = errno;
+  if (!err && std::rename(tmp.c_str(), path.c_str()) != 0) err = errno;
+  if (!err) return {};
+  unlink(tmp.c_str());
+  return util::Status::FromErrno(err, path);
 }
 
 }  // namespace vondrel::core

@@ -14,6 +14,7 @@
 #include "util/cp1251.h"
 #include "util/files.h"
 #include "util/lang.h"
+#include "util/status.h"
 
 namespace vondrel::core {
 namespace {
@@ -40,7 +41,8 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   dataFolder_ = ResolveDataFolder(options.dataFolder, env_);
   if (!IsFolder(dataFolder_)) {
     if (!options.create) return "no data folder " + Quoted(dataFolder_);
-    if (!MakeFolders(dataFolder_, kFolderMode)) return "cannot create the data folder " + Quoted(dataFolder_);
+    if (util::Status made = MakeFolders(dataFolder_, kFolderMode); !made)
+      return util::WithReasonInLine("cannot create the data folder " + Quoted(dataFolder_), made);
   }
   if (write_ && !lock_.Acquire(options.lockPath.empty() ? SingleCopyLockPath() : options.lockPath))
     return "Vondrel is running; close it before changing its data";
@@ -54,7 +56,9 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   const bool loaded = store_->LoadFileData2(store::kKindData);
   dataFileExisted_ = PathExists(store_->DatPath(store::kKindData)) ||
                      PathExists(store_->ResPath(store::kKindData));
-  if (!loaded && dataFileExisted_) return "the Data file in " + Quoted(dataFolder_) + " cannot be read";
+  if (!loaded && dataFileExisted_)
+    return util::WithReasonInLine("the Data file in " + Quoted(dataFolder_) + " cannot be read",
+                                  store_->error(store::kKindData));
   ResolveStoredPaths(data, dataFolder_);
   // A damaged file loads up to the damage; saving that would drop the rest.
   dataFileDamaged_ = loaded && store_->damaged(store::kKindData);
@@ -68,11 +72,11 @@ std::string HeadlessData::Open(const HeadlessOptions& options) {
   return "";
 }
 
-bool HeadlessData::Save() {
-  if (!write_ || !store_) return false;
+util::Status HeadlessData::Save() {
+  if (!write_ || !store_) return util::Status::Fail("the data folder is not open for writing");
   StoredPathsScope stored(data, dataFolder_);
   PasswordsScope passwords(passwords_, data, dataFolder_);
-  if (!store_->SaveFileData2(store::kKindData)) return false;
+  if (util::Status saved = store_->SaveFileData2(store::kKindData); !saved) return saved;
   dataFileExisted_ = true;
   static bool toldDataFile = false;
   if (passwords.place() == PasswordPlace::DataFile && !toldDataFile) {
@@ -80,7 +84,7 @@ bool HeadlessData::Save() {
     std::fprintf(stderr, "vondrel-cli: %s\n",
                  PasswordsInDataFileNote(store_->DatPath(store::kKindData)).c_str());
   }
-  return true;
+  return {};
 }
 
 void HeadlessData::FetchPasswords() {

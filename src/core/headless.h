@@ -16,6 +16,7 @@
 #include "logs/db/log_process.h"
 #include "store/data_file.h"
 #include "store/whole_file.h"
+#include "util/status.h"
 #include "util/ui.h"
 
 namespace vondrel::core {
@@ -35,15 +36,17 @@ class HeadlessData {
   HeadlessData& operator=(const HeadlessData&) = delete;
 
   // Finds the data folder, takes the lock when writing and loads Data.dat
-  // (none yet is a fresh start). Returns "" or the error text (cp1251): the
-  // folder is missing, the program holds the lock, the Data file is there
-  // but unreadable, or (when writing) damaged so that saving would drop
-  // what follows the damage.
+  // (none yet is a fresh start). Returns "" or the error text (cp1251, one
+  // line, ending in the reason where the system gave one): the folder is
+  // missing or cannot be created, the program holds the lock, the Data file
+  // is there but unreadable, or (when writing) damaged so that saving would
+  // drop what follows the damage.
   std::string Open(const HeadlessOptions& options);
-  // Writes Data.dat; false on failure (the ui was told). Needs Open with write.
+  // Writes Data.dat; fails with the reason (the path and the errno text;
+  // a retry question went to the ui). Needs Open with write.
   // Passwords go to the keyring where one runs; where none does, the first
   // such save of the process says on stderr that the Data file keeps them.
-  bool Save();
+  util::Status Save();
 
   // The data folder and the log folder (the stored one, else the data
   // folder's default: DefaultFolder), with trailing "/".

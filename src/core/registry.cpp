@@ -44,7 +44,7 @@ bool WriteRegistryFile(const std::string& file, const std::string& name, const s
   IniFile ini;
   if (ReadWholeFile(file, text)) ini.Parse(text);
   if (!ini.Set(kKey, name, value)) return false;
-  return ReplaceFile(file, ini.Format(), 0600);
+  return ReplaceFile(file, ini.Format(), 0600).ok();
 }
 
 std::string ReadRegistry(const std::string& name) { return ReadRegistryFile(RegistryFilePath(), name); }

@@ -17,6 +17,7 @@
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
+#include "util/status.h"
 
 namespace vondrel::core {
 namespace {
@@ -38,6 +39,11 @@ bool OwnedFolder(const std::string& path) {
   return lstat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
 }
 
+// "Ошибка сохранения данных в Money" / "Data save error: Money".
+std::string SaveErrorText(int kind) {
+  return util::chooseText(RU("Ошибка сохранения данных в "), "Data save error: ") + store::KindName(kind);
+}
+
 }  // namespace
 
 Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::move(env)) {
@@ -57,8 +63,9 @@ bool Workspace::SetDirectory(int index) {
   bool useDefault = folder.empty();
   if (!folder.empty()) {
     folder = WithTrailingSlash(folder);
-    if (!MakeFolders(folder, kFolderMode)) {
-      std::string question = FolderError(folder) + "\n" + util::chooseText(RU("Продолжить?"), "Continue?");
+    if (util::Status made = MakeFolders(folder, kFolderMode); !made) {
+      std::string question =
+          util::WithReason(FolderError(folder), made) + "\n" + util::chooseText(RU("Продолжить?"), "Continue?");
       if (!ui_.MessageBoxYN(question)) {
         startAborted = true;
         if (hooks.closeMainWindow) hooks.closeMainWindow();
@@ -70,11 +77,14 @@ bool Workspace::SetDirectory(int index) {
   if (useDefault) {
     std::string path = DefaultFolder(index, env_, folders[dataFolder]);
     if (!path.empty()) {
-      bool made = MakeFolders(path, kFolderMode) && (index != tempFolder || OwnedFolder(path));
+      util::Status made = MakeFolders(path, kFolderMode);
+      if (made && index == tempFolder && !OwnedFolder(path))
+        made = util::Status::Named(path, util::chooseText(RU("папка принадлежит другому пользователю"),
+                                                          "the folder belongs to another user"));
       if (made)
         folder = path;
       else
-        ui_.MessageBoxOK(FolderError(path));
+        ui_.MessageBoxOK(util::WithReason(FolderError(path), made));
     }
   }
   if (index == dataFolder) WriteRegistry("DataDir", folder);
@@ -122,6 +132,10 @@ bool Workspace::FormCreate() {
   dataLoaded = LoadWhole(store::kKindData);
   dataFileUnreadable_ = !dataLoaded && (PathExists(store_->DatPath(store::kKindData)) ||
                                         PathExists(store_->ResPath(store::kKindData)));
+  if (dataFileUnreadable_)
+    ui_.SetStatus(util::WithReasonInLine(util::chooseText(RU("Файл Data не прочитан, при закрытии он будет сохранён в стороне"),
+                                                          "The Data file could not be read; it is kept aside at closing"),
+                                         store_->error(store::kKindData)));
   folders[dataFolder] = dataFolderPath;
   ResolveStoredPaths(data, dataFolderPath);
   if (startAborted) return false;
@@ -207,14 +221,22 @@ void Workspace::FetchPasswords() {
                 names);
 }
 
-void Workspace::SaveWhole(int kind) {
-  if (store_) store_->SaveFileData2(kind);
+std::string Workspace::SaveWhole(int kind) {
+  if (!store_) return {};
+  const util::Status saved = store_->SaveFileData2(kind);
+  if (saved) return {};
+  return util::WithReason(SaveErrorText(kind), saved);
 }
 
-bool Workspace::SaveMoney() {
-  if (!store_ || !store_->SaveFileData2(store::kKindMoney)) return false;
+util::Status Workspace::SaveMoney() {
+  if (!store_) return util::Status::Fail("the data folder is not open yet");
+  util::Status saved = store_->SaveFileData2(store::kKindMoney);
+  if (!saved) {
+    ui_.SetStatus(util::WithReasonInLine(SaveErrorText(store::kKindMoney), saved));
+    return saved;
+  }
   moneyChanged = false;
-  return true;
+  return saved;
 }
 
 void Workspace::RunCommand(int n) {
@@ -262,9 +284,14 @@ void Workspace::FormClose(const FormState& mainWindow) {
   if (startAborted) return;
   AddFSize(data.windowPlacements, mainWindow);
   pendingCommand = kNoCommand;
-  if (moneyChanged) SaveWhole(store::kKindMoney);
-  if (refererChanged) SaveWhole(store::kKindReferer);
-  if (noteChanged) SaveWhole(store::kKindNote);
+  std::string failed;  // one message for every file that could not be written
+  auto save = [&](int kind) {
+    const std::string error = SaveWhole(kind);
+    if (!error.empty()) failed += (failed.empty() ? "" : "\n") + error;
+  };
+  if (moneyChanged) save(store::kKindMoney);
+  if (refererChanged) save(store::kKindReferer);
+  if (noteChanged) save(store::kKindNote);
   data.settings[store::kSetSizeUnit].value = static_cast<int32_t>(util::sizeUnit);
   if (dataFileUnreadable_) {
     // The save below would drop what could not be read; keep it aside.
@@ -275,8 +302,9 @@ void Workspace::FormClose(const FormState& mainWindow) {
   {
     StoredPathsScope stored(data, folders[dataFolder]);
     PasswordsScope passwords(passwords_, data, folders[dataFolder]);
-    SaveWhole(store::kKindData);
+    save(store::kKindData);
   }
+  if (!failed.empty()) ui_.MessageBoxError(failed);
   moneyChanged = refererChanged = noteChanged = false;
   if (hooks.deleteWorkFiles) hooks.deleteWorkFiles();
   unlink(DataPath(kRunMarker).c_str());

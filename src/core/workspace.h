@@ -123,7 +123,8 @@ class Workspace {
   void SetDeferredMessage(const std::string& text);
   std::string deferredMessage();
   // The close sequence; the main window's state is recorded first. Nothing
-  // happens when startAborted is set.
+  // happens when startAborted is set. Files that could not be written are
+  // named, each with its reason, in one error message.
   void FormClose(const FormState& mainWindow);
 
   // Panel bits of the settings (bit 0 tool bar, bit 1 site list).
@@ -134,15 +135,18 @@ class Workspace {
   // A Data file existed at start-up but did not load; saving it would drop it.
   bool dataFileUnreadable() const { return dataFileUnreadable_; }
   // Writes the Money file now (whole-file save, the old file kept as ".res"
-  // until the new one is on disk); clears moneyChanged on success. False
-  // before FormCreate found the data folder or when writing failed.
-  bool SaveMoney();
+  // until the new one is on disk); clears moneyChanged on success. Fails
+  // before FormCreate found the data folder, and when writing failed (the
+  // status line then says so, with the reason).
+  util::Status SaveMoney();
   // dataFolder + name.
   std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
 
  private:
   bool LoadWhole(int kind);
-  void SaveWhole(int kind);
+  // Ok, or the documented save error naming the kind with the reason on
+  // the line after it (for a message box).
+  std::string SaveWhole(int kind);
   // Start-up: the files that loaded only partly are set aside and rewritten
   // with what was read; one message names where the originals went.
   void KeepDamagedFiles();

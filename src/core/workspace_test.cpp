@@ -62,7 +62,9 @@ TEST_F(WorkspaceTest, UncreatableDataDirAsksAndFallsBackOrStops) {
   // A path below a regular file cannot be created, even by root.
   testing::WriteAll(dir.file("plainfile"), "x");
   const std::string bad = dir.path() + "plainfile/Data";
-  const std::string question = std::string("Folder creation error: ") + "\n" + bad + "/\nContinue?";
+  // The reason (the path and the errno text) comes between the folder and the question.
+  const std::string question =
+      std::string("Folder creation error: ") + "\n" + bad + "/\n" + bad + ": Not a directory\nContinue?";
   for (bool yes : {true, false}) {
     SCOPED_TRACE(yes);
     ASSERT_TRUE(WriteRegistry("DataDir", bad));
@@ -209,11 +211,37 @@ TEST_F(WorkspaceTest, UnreadableDataFileIsKeptAsideBeforeTheSave) {
   ASSERT_TRUE(ws.FormCreate());
   EXPECT_FALSE(ws.dataLoaded);
   ASSERT_EQ(ui.shown.size(), 1u);
+  EXPECT_EQ(ui.status, "The Data file could not be read; it is kept aside at closing: " + DataDir() +
+                           "Data.dat: Is a directory");
   ws.FormClose({"Form1", false, {}});
   EXPECT_EQ(testing::ReadAll(DataDir() + "Data.res.bad"), "old bytes");
   EXPECT_TRUE(IsFolder(DataDir() + "Data.dat.bad"));
   EXPECT_FALSE(FileExists(DataDir() + "Data.res"));
   EXPECT_GT(testing::ReadAll(DataDir() + "Data.dat").size(), 4u);
+}
+
+TEST_F(WorkspaceTest, SavesThatFailSayWhichFileAndWhy) {
+  Workspace ws(ui, env);
+  ASSERT_TRUE(ws.FormCreate());
+  testing::WriteAll(DataDir() + "Money.dat", "old money");
+  testing::WriteAll(DataDir() + "Note.dat", "old note");
+  for (const char* aside : {"Money.res/x", "Note.res/x"}) MakeFolders(DataDir() + aside, 0700);  // cannot be set aside
+  const std::string money = DataDir() + "Money.res: Is a directory", note = DataDir() + "Note.res: Is a directory";
+
+  // A money change is saved at once; a failure goes to the status line.
+  ws.moneyChanged = true;
+  EXPECT_EQ(ws.SaveMoney().reason(), money);
+  EXPECT_EQ(ui.status, "Data save error: Money: " + money);
+  EXPECT_TRUE(ws.moneyChanged);
+
+  // The close names every file it could not write, in one message.
+  ui.shown.clear();
+  ws.moneyChanged = ws.noteChanged = true;
+  ws.FormClose({"Form1", false, {}});
+  ASSERT_FALSE(ui.shown.empty());
+  EXPECT_EQ(ui.shown.back(), "ERROR: Data save error: Money\n" + money + "\nData save error: Note\n" + note);
+  EXPECT_EQ(testing::ReadAll(DataDir() + "Money.dat"), "old money");
+  EXPECT_GT(testing::ReadAll(DataDir() + "Data.dat").size(), 4u);  // the others are still saved
 }
 
 // A whole file damaged partway: what precedes the damage is used, the user is

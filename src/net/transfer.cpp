@@ -5,8 +5,13 @@
 #include <string.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <mutex>
+
+#include "util/cp1251.h"
+#include "util/status.h"
 
 namespace vondrel::net {
 namespace {
@@ -24,7 +29,7 @@ void GlobalInit() {
 struct Sink {
   int fd = -1;
   std::string* text = nullptr;
-  bool failed = false;
+  int writeErrno = 0;  // set when writing to fd failed
 };
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
@@ -39,7 +44,7 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     const ssize_t w = ::write(sink->fd, data + done, n - done);
     if (w < 0 && errno == EINTR) continue;
     if (w <= 0) {
-      sink->failed = true;
+      sink->writeErrno = w < 0 ? errno : EIO;
       return 0;
     }
     done += static_cast<size_t>(w);
@@ -128,26 +133,84 @@ bool HasControl(const std::string& s) {
   return false;
 }
 
-// The temporary file a download goes to, beside its target.
+// The temporary file a download goes to, beside its target. When it cannot
+// be made, failure() names the folder and the errno text.
 struct TempFile {
   explicit TempFile(const std::string& target)
       : path(target.substr(0, target.rfind('/') + 1) + ".download-XXXXXX") {
     fd = ::mkstemp(path.data());
+    if (fd < 0) made = util::Status::FromErrno(errno, target.substr(0, target.rfind('/') + 1));
+  }
+  NetStatus failure() const {
+    return {NetError::Transfer, util::Cp1251ToUtf8(util::WithReasonInLine("cannot create a file in the log folder", made))};
   }
   ~TempFile() {
     if (fd >= 0) ::close(fd);
     if (!kept) ::unlink(path.c_str());
   }
-  bool MoveTo(const std::string& target) {
+  // Ok, or the reason naming target.
+  util::Status MoveTo(const std::string& target) {
     const bool ok = ::close(fd) == 0 && ::rename(path.c_str(), target.c_str()) == 0;
+    const int err = errno;
     fd = -1;
     kept = ok;
-    return ok;
+    return ok ? util::Status() : util::Status::FromErrno(err, target);
   }
   std::string path;
   int fd = -1;
   bool kept = false;
+  util::Status made;
 };
+
+// A local write that failed, as the status of the transfer.
+NetStatus WriteFailure(const util::Status& why) {
+  return {NetError::Transfer, util::Cp1251ToUtf8(util::WithReasonInLine("cannot write", why))};
+}
+
+// The server's last reply when it reported a failure: an FTP reply line of
+// class 4 or 5, or an HTTP status line of 400 and above. libcurl passes
+// the FTP control lines and the HTTP headers to the header callback.
+struct Replies {
+  std::string failed;
+  const std::string* user = nullptr;      // never shown: replaced by "***"
+  const std::string* password = nullptr;
+};
+
+void Hide(std::string& text, const std::string* secret) {
+  if (!secret || secret->empty()) return;
+  for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3))
+    text.replace(at, secret->size(), "***");
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+  auto* r = static_cast<Replies*>(user);
+  const size_t n = size * count;
+  if (!r) return n;
+  std::string line(data, std::min(n, size_t{300}));
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+  for (char& c : line)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = ' ';
+  size_t code = 0;
+  if (line.compare(0, 5, "HTTP/") == 0 && line.find(' ') != std::string::npos) code = line.find(' ') + 1;
+  auto digit = [&](size_t i) { return i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])); };
+  if (!digit(code) || !digit(code + 1) || !digit(code + 2)) return n;  // a header or a listing line
+  // A later good reply clears an earlier failing one that libcurl got over
+  // (an EPSV refused before PASV, a redirect's target found).
+  r->failed.clear();
+  if (line[code] == '4' || line[code] == '5') {
+    Hide(line, r->password);
+    Hide(line, r->user);
+    r->failed = std::move(line);
+  }
+  return n;
+}
+
+// What the user reads of a failed transfer: the server's failing reply when
+// there was one, else libcurl's text.
+std::string FailureText(CURLcode code, const char* buffer, const Replies& replies) {
+  return replies.failed.empty() ? (buffer && *buffer ? std::string(buffer) : std::string(curl_easy_strerror(code)))
+                                : replies.failed;
+}
 
 void SetCommon(CURL* c, char* error) {
   curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
@@ -158,10 +221,6 @@ void SetCommon(CURL* c, char* error) {
   curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
-}
-
-std::string ErrorText(CURLcode code, const char* buffer) {
-  return buffer && *buffer ? std::string(buffer) : std::string(curl_easy_strerror(code));
 }
 
 }  // namespace
@@ -225,14 +284,22 @@ NetStatus FtpClient::Perform(const std::atomic<bool>* cancel, const Progress* pr
   CURL* c = static_cast<CURL*>(curl_);
   Watch watch{cancel, progress};
   curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+  Replies replies;
+  replies.user = &user_;
+  replies.password = &password_;
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &replies);
   const CURLcode code = curl_easy_perform(c);
+  // The QUIT reply of a later cleanup must not reach `replies`.
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, nullptr);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, nullptr);
   long response = 0;
   curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
   NetStatus s;
   s.error = Classify(code, response);
   if (s.ok()) connected_ = true;
   if (s.error == NetError::Unreachable || s.error == NetError::Login) connected_ = false;
-  if (!s.ok()) s.text = ErrorText(code, error_);
+  if (!s.ok()) s.text = FailureText(code, error_, replies);
   return s;
 }
 
@@ -257,12 +324,16 @@ NetStatus FtpClient::Fetch(const std::string& dir, const std::string& name, cons
   if (!c) return s;
   Prepare(FtpUrl(c, host_, dir) + Escape(c, name));
   TempFile temp(outPath);
-  if (temp.fd < 0) return {NetError::Transfer, "cannot create a file in the log folder"};
+  if (temp.fd < 0) return temp.failure();
   Sink sink;
   sink.fd = temp.fd;
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
   s = Perform(&cancel, &progress);
-  if (s.ok() && !temp.MoveTo(outPath)) s = {NetError::Transfer, "cannot write " + outPath};
+  // A local write error reads better than libcurl's "Failed writing body".
+  if (sink.writeErrno && s.error == NetError::Transfer)
+    s = WriteFailure(util::Status::FromErrno(sink.writeErrno, outPath));
+  if (s.ok())
+    if (util::Status moved = temp.MoveTo(outPath); !moved) s = WriteFailure(moved);
   return s;
 }
 
@@ -305,19 +376,27 @@ NetStatus HttpGet(const std::string& url, const std::string& user, const std::st
   NetStatus s;
   TempFile temp(outPath);
   if (temp.fd < 0) {
-    s = {NetError::Transfer, "cannot create a file in the log folder"};
+    s = temp.failure();
   } else {
     Sink sink;
     sink.fd = temp.fd;
     curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
     Watch watch{&cancel, &progress};
     curl_easy_setopt(c, CURLOPT_XFERINFODATA, &watch);
+    Replies replies;
+    replies.user = &user;
+    replies.password = &password;
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &replies);
     const CURLcode code = curl_easy_perform(c);
     long response = 0;
     curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
     s.error = Classify(code, response);
-    if (!s.ok()) s.text = ErrorText(code, error);
-    if (s.ok() && !temp.MoveTo(outPath)) s = {NetError::Transfer, "cannot write " + outPath};
+    if (!s.ok()) s.text = FailureText(code, error, replies);
+    if (sink.writeErrno && s.error == NetError::Transfer)
+      s = WriteFailure(util::Status::FromErrno(sink.writeErrno, outPath));
+    if (s.ok())
+      if (util::Status moved = temp.MoveTo(outPath); !moved) s = WriteFailure(moved);
   }
   curl_easy_setopt(c, CURLOPT_USERNAME, "");
   curl_easy_setopt(c, CURLOPT_PASSWORD, "");

@@ -21,9 +21,16 @@ enum class NetError {
   Cancelled,
 };
 
+// The network flavour of util::Status: the kind of failure (callers act on
+// it) and the reason for the user.
 struct NetStatus {
   NetError error = NetError::None;
-  std::string text;  // what went wrong, for the user (no credentials)
+  // What went wrong, for the user (UTF-8, no credentials): the server's
+  // failing reply ("530 Login incorrect.", "HTTP/1.1 404 Not Found") when
+  // there was one, else libcurl's text; for the local file "cannot write:
+  // <path>: <errno text>" or "cannot create a file in the log folder:
+  // <folder>: <errno text>".
+  std::string text;
   bool ok() const { return error == NetError::None; }
 };
 

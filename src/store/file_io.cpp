@@ -20,12 +20,14 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
-bool RemoveFile(const std::string& path) {
-  return ::unlink(path.c_str()) == 0 || errno == ENOENT;
+util::Status RemoveFile(const std::string& path) {
+  if (::unlink(path.c_str()) == 0 || errno == ENOENT) return {};
+  return util::Status::FromErrno(errno, path);
 }
 
-bool RenameFile(const std::string& from, const std::string& to) {
-  return ::rename(from.c_str(), to.c_str()) == 0;
+util::Status RenameFile(const std::string& from, const std::string& to) {
+  if (::rename(from.c_str(), to.c_str()) == 0) return {};
+  return util::Status::FromErrno(errno, from);
 }
 
 std::string SetAside(const std::string& path) {
@@ -64,26 +66,29 @@ bool WriteAt(int fd, int64_t pos, const void* buf, size_t n) {
   return true;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& out) {
+util::Status ReadWholeFile(const std::string& path, std::string& out) {
   out.clear();
   Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!fd.valid()) return false;
+  if (!fd.valid()) return util::Status::FromErrno(errno, path);
   struct stat st;
-  if (::fstat(fd.get(), &st) != 0) return false;
+  if (::fstat(fd.get(), &st) != 0) return util::Status::FromErrno(errno, path);
   out.resize(static_cast<size_t>(st.st_size));
+  errno = 0;  // a read that ends early sets none: FromErrno counts that as EIO
   if (!out.empty() && !ReadAt(fd.get(), 0, out.data(), out.size())) {
     out.clear();
-    return false;
+    return util::Status::FromErrno(errno, path);
   }
-  return true;
+  return {};
 }
 
-bool WriteWholeFile(const std::string& path, const std::string& bytes, int mode) {
+util::Status WriteWholeFile(const std::string& path, const std::string& bytes, int mode) {
   Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode));
-  if (!fd.valid()) return false;
-  if (!WriteAt(fd.get(), 0, bytes.data(), bytes.size())) return false;
-  if (::fsync(fd.get()) != 0) return false;
-  return ::close(fd.Release()) == 0;
+  if (!fd.valid()) return util::Status::FromErrno(errno, path);
+  errno = 0;
+  if (!WriteAt(fd.get(), 0, bytes.data(), bytes.size())) return util::Status::FromErrno(errno, path);
+  if (::fsync(fd.get()) != 0) return util::Status::FromErrno(errno, path);
+  if (::close(fd.Release()) != 0) return util::Status::FromErrno(errno, path);
+  return {};
 }
 
 void Fd::Reset(int fd) {

@@ -1,17 +1,21 @@
 // Small POSIX file helpers of the record store. They report failure by
-// return value and never throw. Any thread.
+// return value and never throw. Any thread. A util::Status names the path
+// and the errno text (util/status.h) and leaves errno as the failure set it.
 #pragma once
 #include <cstdint>
 #include <string>
+
+#include "util/status.h"
 
 namespace vondrel::store {
 
 bool FileExists(const std::string& path);
 // Size in bytes, or -1 when the file cannot be examined.
 int64_t FileSize(const std::string& path);
-// True when the file is gone afterwards (also when it never existed).
-bool RemoveFile(const std::string& path);
-bool RenameFile(const std::string& from, const std::string& to);
+// Ok when the file is gone afterwards (also when it never existed).
+util::Status RemoveFile(const std::string& path);
+// The reason names `from` (the name the user knows).
+util::Status RenameFile(const std::string& from, const std::string& to);
 // Moves a file that must not be lost out of the way: renames it to the first
 // free name of path + ".bad", ".bad2" ... ".bad99". Returns the new path, ""
 // when there is no free name or the rename failed (the file stays).
@@ -21,11 +25,11 @@ std::string SetAside(const std::string& path);
 bool ReadAt(int fd, int64_t pos, void* buf, size_t n);
 // Writes exactly n bytes at pos; false on error.
 bool WriteAt(int fd, int64_t pos, const void* buf, size_t n);
-// Reads a whole file; false when it cannot be opened or read.
-bool ReadWholeFile(const std::string& path, std::string& out);
+// Reads a whole file; fails when it cannot be opened or read (out is then "").
+util::Status ReadWholeFile(const std::string& path, std::string& out);
 // Creates (or truncates) path with the given mode, writes bytes with one
 // write call (looping only on a short write), fsyncs and closes it.
-bool WriteWholeFile(const std::string& path, const std::string& bytes, int mode);
+util::Status WriteWholeFile(const std::string& path, const std::string& bytes, int mode);
 
 // A file descriptor closed on destruction.
 class Fd {

@@ -1,5 +1,8 @@
 #include "store/whole_file.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <thread>
@@ -62,11 +65,14 @@ bool WholeFileStore::LoadFileData2(int kind) {
   if (kind < kKindReferer || kind > kKindPrice) return false;
   const std::string dat = DatPath(kind), res = ResPath(kind), name = KindName(kind);
   damaged_[kind] = guarded_[kind] = false;
+  util::Status& error = errors_[kind];
+  error = {};
   for (int attempt = 1; attempt <= 2; ++attempt) {
     if (attempt == 2) {
+      // The reason goes between what failed and the question.
       const std::string question =
-          util::chooseText(RU("Ошибка загрузки данных из ("), "Data load error (") + name + "\n" +
-          util::chooseText(RU(") Попытаться еще раз?"), ") Try again?");
+          util::WithReason(util::chooseText(RU("Ошибка загрузки данных из ("), "Data load error (") + name, error) +
+          "\n" + util::chooseText(RU(") Попытаться еще раз?"), ") Try again?");
       if (!ui_.MessageBoxYN(question)) {
         startAborted_ = true;
         return false;
@@ -74,15 +80,31 @@ bool WholeFileStore::LoadFileData2(int kind) {
       wait_(1);
     }
     if (FileExists(res)) {
-      if (!RemoveFile(dat) || !RenameFile(res, dat)) continue;
+      error = RemoveFile(dat);
+      if (error) error = RenameFile(res, dat);
+      if (!error) continue;
     }
-    if (!FileExists(dat)) return false;
+    if (!FileExists(dat)) {
+      // Nothing there is a first start; something that is no file is not.
+      struct stat st {};
+      if (::lstat(dat.c_str(), &st) != 0)
+        error = {};
+      else
+        error = S_ISDIR(st.st_mode) ? util::Status::FromErrno(EISDIR, dat) : util::Status::Named(dat, "not a regular file");
+      return false;
+    }
     std::string bytes;
-    if (!ReadWholeFile(dat, bytes)) continue;
+    error = ReadWholeFile(dat, bytes);
+    if (!error) continue;
     damaged_[kind] = guarded_[kind] = !DecodeWholeFile(kind, bytes, tables_, hooks_);
     return true;
   }
   return false;
+}
+
+const util::Status& WholeFileStore::error(int kind) const {
+  static const util::Status ok;
+  return kind >= kKindReferer && kind <= kKindPrice ? errors_[kind] : ok;
 }
 
 bool WholeFileStore::damaged(int kind) const {
@@ -99,23 +121,34 @@ std::string WholeFileStore::KeepDamagedAside(int kind) {
   return kept;
 }
 
-bool WholeFileStore::SaveFileData2(int kind) {
-  if (kind < kKindReferer || kind > kKindPrice) return false;
-  if (guarded_[kind]) return false;
+util::Status WholeFileStore::SaveFileData2(int kind) {
+  if (kind < kKindReferer || kind > kKindPrice) return util::Status::Fail("no whole file for kind " + std::to_string(kind));
   const std::string dat = DatPath(kind), res = ResPath(kind), name = KindName(kind);
+  util::Status& error = errors_[kind];
+  if (guarded_[kind]) {
+    error = util::Status::Named(dat, util::chooseText(RU("файл повреждён и не будет перезаписан"),
+                                                      "the file is damaged and is not written over"));
+    return error;
+  }
   if (kind == kKindData && tables_.data) tables_.data->lastSaved = util::Now();
   std::string bytes;
-  if (!EncodeWholeFile(kind, tables_, bytes)) return false;
+  if (!EncodeWholeFile(kind, tables_, bytes)) {
+    error = util::Status::Fail("no table for " + name);
+    return error;
+  }
   for (int attempt = 1; FileExists(dat); ++attempt) {
-    if (RemoveFile(res) && RenameFile(dat, res)) break;
-    if (!ui_.MessageBoxYN(util::chooseText(RU("Ошибка сохранения данных в "), "Error saving data to ") + name + "\n" +
-                          util::chooseText(RU("Повторить?"), "Retry?")))
-      return false;
+    error = RemoveFile(res);
+    if (error) error = RenameFile(dat, res);
+    if (error) break;
+    if (!ui_.MessageBoxYN(util::WithReason(util::chooseText(RU("Ошибка сохранения данных в "), "Error saving data to ") + name, error) +
+                          "\n" + util::chooseText(RU("Повторить?"), "Retry?")))
+      return error;
     if (attempt > 1) wait_(attempt - 1);
   }
-  if (!WriteWholeFile(dat, bytes, 0600)) return false;
+  error = WriteWholeFile(dat, bytes, 0600);
+  if (!error) return error;
   RemoveFile(res);
-  return true;
+  return error;
 }
 
 }  // namespace vondrel::store

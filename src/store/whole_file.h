@@ -14,6 +14,7 @@
 #include "store/data_file.h"
 #include "store/kinds.h"
 #include "store/records.h"
+#include "util/status.h"
 #include "util/ui.h"
 
 namespace vondrel::store {
@@ -56,8 +57,12 @@ class WholeFileStore {
   // and the caller closes the main window. A damaged file (one that decodes
   // only partly) still loads what precedes the damage (true) and counts as
   // damaged(kind): saving it is refused until KeepDamagedAside has run, so
-  // what follows the damage is never written over.
+  // what follows the damage is never written over. The question (on a line
+  // after the name) and error(kind) carry the reason the attempt failed.
   bool LoadFileData2(int kind);
+  // Why the last load or save of kind failed: ok after a success and when
+  // nothing had the file's name (a folder there is a failure).
+  const util::Status& error(int kind) const;
   // The last load of kind decoded only partly.
   bool damaged(int kind) const;
   // For a damaged kind: the file's original bytes are renamed to a free
@@ -66,12 +71,13 @@ class WholeFileStore {
   // or the original could not be set aside (saves then stay refused).
   std::string KeepDamagedAside(int kind);
   // Writes kind's file. When the old file cannot be set aside the user is
-  // asked "Ошибка сохранения данных в <name>\nПовторить?"; No gives up
-  // (false, old file untouched). Files are created 0600. For kind 11 the
-  // current time goes into lastSaved first. False when writing failed (the
-  // ".res" copy then stays and the next load takes it back), and for a
-  // damaged kind not yet kept aside.
-  bool SaveFileData2(int kind);
+  // asked "Ошибка сохранения данных в <name>\nПовторить?" with the reason
+  // on a line before "Повторить?"; No gives up (failed, old file untouched). Files
+  // are created 0600. For kind 11 the current time goes into lastSaved
+  // first. Fails, with the reason (the path and the errno text), when
+  // writing failed (the ".res" copy then stays and the next load takes it
+  // back), and for a damaged kind not yet kept aside.
+  util::Status SaveFileData2(int kind);
 
   bool startAborted() const { return startAborted_; }
   std::string DatPath(int kind) const;
@@ -86,6 +92,7 @@ class WholeFileStore {
   bool startAborted_ = false;
   std::array<bool, kKindCount> damaged_{};   // the last load decoded only partly
   std::array<bool, kKindCount> guarded_{};   // damaged and not yet kept aside: no saves
+  std::array<util::Status, kKindCount> errors_{};
 };
 
 }  // namespace vondrel::store

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -177,8 +178,11 @@ TEST(WholeFile, SaveAsksToRetryWhenTheOldFileCannotBeSetAside) {
   a.ui.Answer(util::Answer::Yes);
   a.ui.Answer(util::Answer::No);
   EXPECT_FALSE(a.store.SaveFileData2(kKindMoney));
-  const std::string q = "YN: Error saving data to Money\nRetry?";
+  // The reason (the ".res" name that cannot be removed) comes before the question.
+  const std::string why = dir.file("Money.res") + ": " + util::ErrnoText(EISDIR);
+  const std::string q = "YN: Error saving data to Money\n" + why + "\nRetry?";
   EXPECT_EQ(a.ui.shown, (std::vector<std::string>{q, q, q}));
+  EXPECT_EQ(a.store.error(kKindMoney).reason(), why);
   EXPECT_EQ(a.waits, (std::vector<int>{1}));  // attempt number - 1 seconds, none before the 2nd
   EXPECT_EQ(ReadAll(dir.file("Money.dat")), I32(2000) + I32(-1));
 }
@@ -194,10 +198,12 @@ TEST(WholeFile, LoadAsksOnceAndAbortsStartOnNo) {
     a.ui.Answer(util::Answer::No);
     EXPECT_FALSE(a.store.LoadFileData2(kKindData));
     EXPECT_TRUE(a.store.startAborted());
-    const std::string q = lang ? std::string("YN: Data load error (Data\n) Try again?")
-                               : "YN: " + RU("Ошибка загрузки данных из (") + "Data\n" +
+    const std::string why = dir.file("Data.dat") + ": " + util::ErrnoText(EISDIR);
+    const std::string q = lang ? "YN: Data load error (Data\n" + why + "\n) Try again?"
+                               : "YN: " + RU("Ошибка загрузки данных из (") + "Data\n" + why + "\n" +
                                      RU(") Попытаться еще раз?");
     EXPECT_EQ(a.ui.shown, std::vector<std::string>{q});
+    EXPECT_EQ(a.store.error(kKindData).reason(), why);
   }
   util::interfaceLanguage = 1;
 }
@@ -220,7 +226,28 @@ TEST(WholeFile, MissingFileIsFirstStartNotAnError) {
   Store a(dir);
   EXPECT_FALSE(a.store.LoadFileData2(kKindData));
   EXPECT_FALSE(a.store.startAborted());
-  EXPECT_TRUE(a.ui.shown.empty());
+  EXPECT_TRUE(a.ui.shown.empty());  EXPECT_TRUE(a.store.error(kKindData));
+}
+
+TEST(WholeFile, FailedSaveSaysWhichFileAndWhy) {
+  util::ScopedLanguage english(1);
+  TempDir dir;
+  WriteAll(dir.file("plain"), "x");
+  ScriptedUi ui;
+  Tables t;
+  // The data folder's path runs through a regular file: nothing can be created there.
+  WholeFileStore store(dir.file("plain") + "/", ui, t.view());
+  util::Status saved = store.SaveFileData2(kKindMoney);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(saved.reason(), dir.file("plain") + "/Money.dat: Not a directory");
+  EXPECT_EQ(store.error(kKindMoney).reason(), saved.reason());
+  EXPECT_TRUE(ui.shown.empty());  // the caller tells the user, with its own words
+
+  // Once the folder is there, the save succeeds and the reason is gone.
+  ASSERT_EQ(::unlink(dir.file("plain").c_str()), 0);
+  ASSERT_EQ(::mkdir(dir.file("plain").c_str(), 0700), 0);
+  EXPECT_TRUE(store.SaveFileData2(kKindMoney));
+  EXPECT_TRUE(store.error(kKindMoney));
 }
 
 // ---- Data post-processing ----
@@ -382,6 +409,10 @@ TEST(WholeFile, CutFileIsKeptAsideBeforeAnySave) {
       ASSERT_TRUE(s.store.LoadFileData2(kind));
       EXPECT_TRUE(s.store.damaged(kind));
       EXPECT_FALSE(s.store.SaveFileData2(kind));  // never over the original
+      {
+        util::ScopedLanguage english(1);
+        EXPECT_EQ(s.store.SaveFileData2(kind).reason(), dat + ": the file is damaged and is not written over");
+      }
       EXPECT_EQ(ReadAll(dat), cut);
 
       const std::string kept = s.store.KeepDamagedAside(kind);

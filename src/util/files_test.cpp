@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "testing/temp_dir.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::util {
 namespace {
@@ -74,6 +75,42 @@ TEST(Files, FailuresGiveTheirFixedValues) {
   ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
   EXPECT_EQ(SaveTxtFile(dir.file("sub"), "x"), 255);
   EXPECT_EQ(Names(dir.path()), std::vector<std::string>{"sub"});
+}
+
+TEST(Files, FailureReasonsNameThePathAndTheSystemText) {
+  ScopedLanguage english(1);
+  TempDir dir;
+  ASSERT_EQ(SaveTxtFile(dir.file("plain"), "x"), 1);
+  ASSERT_EQ(mkdir(dir.file("sub").c_str(), 0700), 0);
+  const std::string tooLong = dir.file(std::string(300, 'n'));
+  struct Case {
+    std::string path;
+    const char* text;
+  } writes[] = {
+      {dir.file("plain") + "/a.txt", "Not a directory"},  // a folder path through a regular file
+      {dir.file("no/such/folder.txt"), "No such file or directory"},
+      {tooLong, "File name too long"},
+      {dir.file("sub"), "Is a directory"},
+  };
+  for (const Case& c : writes) {
+    Status s = WriteTxtFile(c.path, "x");
+    EXPECT_EQ(s.reason(), c.path + ": " + c.text);
+  }
+  EXPECT_EQ(WriteTxtFile("", "x").reason(), "\"\": No such file or directory");
+
+  std::string out = "stale";
+  Case reads[] = {
+      {dir.file("missing"), "No such file or directory"},
+      {dir.file("plain") + "/a.txt", "Not a directory"},
+      {dir.file("sub"), "Is a directory"},
+  };
+  for (const Case& c : reads) {
+    EXPECT_EQ(ReadTxtFile(c.path, out).reason(), c.path + ": " + c.text);
+    EXPECT_EQ(out, "");
+  }
+  EXPECT_TRUE(ReadTxtFile(dir.file("plain"), out));
+  EXPECT_EQ(out, "x");
+  EXPECT_EQ(Names(dir.path()).size(), 2u);  // no temporary left by the failures
 }
 
 TEST(Files, UnwritableFolderGives255AndKeepsTheOldFile) {
