@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -65,9 +64,7 @@ class LogRunsTest : public MainWindowTest {
   bool Busy() { return form->logRuns().creating() || form->logRuns().reading() || form->logRuns().downloading(); }
   template <typename Done>
   static void Wait(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 120000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor(done, 120000);
   }
   // The site dialog through its menu entry: `name` and `insert1` typed, then "Ok".
   void SiteDialog(const char* action, const std::string& name, const std::string& insert1) {
