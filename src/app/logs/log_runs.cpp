@@ -133,7 +133,7 @@ void LogRuns::StartDone() {
   if (stopped_) return;
   if (readingChanged) readingChanged(false);
   if (catalogueChanged) catalogueChanged();
-  ws_.RunCommand(2);
+  ws_.RunCommand(core::kStepRefreshView);
   if (!ws_.deferredMessage().empty()) {
     ws_.ui().MessageBoxOK(ws_.deferredMessage());
     ws_.SetDeferredMessage({});

@@ -38,7 +38,7 @@ class LogRunsTest : public MainWindowTest {
   void Open() {
     form = std::make_unique<TForm1>(ui, env);
     ASSERT_TRUE(form->FormCreate());
-    Wait([this] { return ws().pendingCommand != 1; });
+    Wait([this] { return ws().pendingCommand != core::kStepEndOfStartUp; });
     // Start-up without a site offered the site dialog: the sites come from here.
     if (auto* d = OpenDialog<TAddAccount>()) d->reject();
     for (const char* name : {"example.com", "other.com", "gone.com"}) logs::AddSite(ws().data, name);

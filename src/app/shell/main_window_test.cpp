@@ -217,7 +217,7 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   ASSERT_TRUE(form.FormCreate());
   core::Workspace& ws = form.workspace();
   // Let start-up step 1 run first (with no site it reads nothing).
-  WaitFor([&] { return ws.pendingCommand != 1; }, 5000);
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; }, 5000);
   store::TDownloads& profile = ws.data.hostingProfiles.emplace_back();
   profile.inUse = 1;
   profile.correctionHours = 3;
@@ -259,7 +259,7 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   TForm1 form(ui, env);
   ASSERT_TRUE(form.FormCreate());
   core::Workspace& ws = form.workspace();
-  WaitFor([&] { return ws.pendingCommand != 1; }, 5000);
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; }, 5000);
   store::TDownloads p = logs::NewHostingProfile("host");
   p.host = "127.0.0.1:" + std::to_string(ftp.port());
   p.user = "u";
@@ -301,12 +301,12 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
   ASSERT_TRUE(form.FormCreate());
   form.ShowForm();
   core::Workspace& ws = form.workspace();
-  WaitFor([&] { return ws.pendingCommand != 1; });
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; });
   const int site = logs::AddSite(ws.data, "example.com");
   ws.currentSite = site;
   ASSERT_EQ(logs::AddLogFiles(ws.data.sites[static_cast<size_t>(site)], {log}), 1);
   form.logRuns().N27Click();
-  WaitFor([&] { return !form.logRuns().creating() && !form.logRuns().reading() && ws.pendingCommand != 2; });
+  WaitFor([&] { return !form.logRuns().creating() && !form.logRuns().reading() && ws.pendingCommand != core::kStepRefreshView; });
   QApplication::processEvents();
 
   views::ViewEngine& e = form.engine();
@@ -340,7 +340,7 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
                                [](const views::MenuEntry& m) { return m.caption == "IP filter 10.0"; });
   ASSERT_NE(it, rows.menu.end());
   rows.MenuButtonClick(e, *it);
-  WaitFor([&] { return !form.logView().filterThread().busy() && ws.pendingCommand != 2; });
+  WaitFor([&] { return !form.logView().filterThread().busy() && ws.pendingCommand != core::kStepRefreshView; });
   QApplication::processEvents();
   EXPECT_TRUE(e.logFilterResult);
   EXPECT_EQ(e.modes[views::kModeLog].currentTab, static_cast<int>(e.logStrip.entries.size()) - 1);
@@ -355,7 +355,7 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
 // Waits for start-up step 1 and for the log runs.
 void WaitForRuns(TForm1& form) {
   WaitFor([&] {
-    return form.workspace().pendingCommand != 1 && !form.logRuns().creating() && !form.logRuns().reading();
+    return form.workspace().pendingCommand != core::kStepEndOfStartUp && !form.logRuns().creating() && !form.logRuns().reading();
   });
 }
 
