@@ -59,13 +59,13 @@ std::vector<std::string> TypeNames(int report, bool english) {
 
 std::string ReportName(int report) {
   switch (report) {
-    case 1: return RU("Глобальный");
-    case 2: return RU("Продукты");
-    case 3: return RU("Регистраторы");
-    case 4: return RU("Аффилиаторы");
-    case 5: return RU("Предложения");
-    case 6: return RU("Страны");
-    case 7: return RU("Деньги");
+    case kReportGlobal: return RU("Глобальный");
+    case kReportProducts: return RU("Продукты");
+    case kReportRegistrators: return RU("Регистраторы");
+    case kReportAffiliates: return RU("Аффилиаторы");
+    case kReportOffers: return RU("Предложения");
+    case kReportSalesCountries: return RU("Страны");
+    case kReportMoney: return RU("Деньги");
     case kReportTraffic: return chooseText(RU("Трафик"), "Traffic");
     case kReportCountries: return chooseText(RU("Страны"), "Countries");
     case kReportFiles: return chooseText(RU("Файлы"), "Files");
