@@ -52,4 +52,9 @@ int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
   return index;
 }
 
+int OpenSite(core::HeadlessData& h, const Command& c, const std::string& utf8Name, bool write) {
+  if (!OpenData(h, c, write)) return -1;
+  return SiteArgument(h, utf8Name);
+}
+
 }  // namespace vondrel::cli

@@ -30,6 +30,9 @@ bool SaveData(core::HeadlessData& h);
 // Site index by the name given on the command line (UTF-8); -1 after printing
 // the error (no such site, or the Data file is damaged).
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name);
+// OpenData, then SiteArgument: the index of the site named on the command
+// line in the opened data folder; -1 after printing the error.
+int OpenSite(core::HeadlessData& h, const Command& c, const std::string& utf8Name, bool write);
 
 int SiteCommand(const Command& c, util::Ui& ui);
 int LogCommand(const Command& c, util::Ui& ui);

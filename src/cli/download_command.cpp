@@ -1,9 +1,8 @@
 // vondrel-cli download SITE
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
 #include "core/download_site.h"
 #include "net/download_problems.h"
 #include "net/shown_name.h"
@@ -24,9 +23,6 @@ constexpr char kUsage[] =
     "  arrived before is still processed and kept. The Data file is saved after\n"
     "  each file that arrived, so a run that is stopped keeps what it fetched.\n";
 
-std::atomic<bool> cancelled{false};
-void OnInterrupt(int) { cancelled = true; }
-
 }  // namespace
 
 int DownloadCommand(const Command& c, util::Ui& ui) {
@@ -36,13 +32,11 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
   }
   if (c.args.size() != 1) return UsageError("download needs one SITE", kUsage);
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, true)) return kFailed;
-  const int index = SiteArgument(h, c.args[0]);
+  const int index = OpenSite(h, c, c.args[0], true);
   if (index < 0) return kFailed;
 
-  std::signal(SIGINT, OnInterrupt);
-  const core::SiteDownload d = core::DownloadSite(h, index, 0, cancelled, ui);
-  std::signal(SIGINT, SIG_DFL);
+  const core::SiteDownload d =
+      RunInterruptible([&](std::atomic<bool>& cancel) { return core::DownloadSite(h, index, 0, cancel, ui); });
   if (d.noProfile) return Fail("the site has no hosting profile; attach one with \"site set SITE --hosting NAME\"");
   if (d.load.folderError) return Fail("cannot create the site's folder under " + net::ShownName(h.LogFolder()));
   // The catalogue holds what arrived, whatever failed afterwards.
@@ -55,7 +49,7 @@ int DownloadCommand(const Command& c, util::Ui& ui) {
     std::printf("processed:  %s lines, %s visitors in %d months\n",
                 util::Cp1251ToUtf8(util::GroupDigits(d.run.process.lines)).c_str(),
                 util::Cp1251ToUtf8(util::GroupDigits(d.run.visitors)).c_str(), d.run.months);
-  if (cancelled || d.run.process.cancelled) return Fail("cancelled");
+  if (InterruptFlag() || d.run.process.cancelled) return Fail("cancelled");
   int code = kDone;
   // Unpack errors are said too; only a server or link failure fails the command.
   for (const std::string& line : net::DownloadProblems(d.load, h.data.sites[static_cast<size_t>(index)].name))

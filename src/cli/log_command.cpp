@@ -40,8 +40,7 @@ int LogCommand(const Command& c, util::Ui& ui) {
   for (const std::string& f : files)
     if (!ReadableFile(f)) return Fail("cannot read the file " + f);
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, true)) return kFailed;
-  const int index = SiteArgument(h, c.args[1]);
+  const int index = OpenSite(h, c, c.args[1], true);
   if (index < 0) return kFailed;
   const int added = logs::AddLogFiles(h.data.sites[static_cast<size_t>(index)], files);
   if (!SaveData(h)) return kFailed;

@@ -1,9 +1,8 @@
 // vondrel-cli process SITE | months SITE
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 
 #include "cli/command.h"
+#include "cli/interrupt.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/format.h"
@@ -28,9 +27,6 @@ constexpr char kMonthsUsage[] =
     "  month, visitor records, rows, counted visitors, traffic, file. Damaged\n"
     "  month files are named on stderr (exit code 1) and left as they are.\n";
 
-std::atomic<bool> cancelled{false};
-void OnInterrupt(int) { cancelled = true; }
-
 std::string Utf8(const std::string& cp1251) { return util::Cp1251ToUtf8(cp1251); }
 
 }  // namespace
@@ -42,13 +38,11 @@ int ProcessCommand(const Command& c, util::Ui& ui) {
   }
   if (c.args.size() != 1) return UsageError("process needs one SITE", kProcessUsage);
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, true)) return kFailed;
-  const int index = SiteArgument(h, c.args[0]);
+  const int index = OpenSite(h, c, c.args[0], true);
   if (index < 0) return kFailed;
 
-  std::signal(SIGINT, OnInterrupt);
-  const core::SiteRun run = core::ProcessSite(h, index, cancelled, ui);
-  std::signal(SIGINT, SIG_DFL);
+  const core::SiteRun run =
+      RunInterruptible([&](std::atomic<bool>& cancel) { return core::ProcessSite(h, index, cancel, ui); });
   if (run.process.folderError) return Fail("cannot create the site's folder under " + h.LogFolder());
   if (run.process.cancelled) return Fail("cancelled; the month files are as they were");
   // The catalogues changed even when a month file failed; keep them.
@@ -80,8 +74,7 @@ int MonthsCommand(const Command& c, util::Ui& ui) {
   }
   if (c.args.size() != 1) return UsageError("months needs one SITE", kMonthsUsage);
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, false)) return kFailed;
-  const int index = SiteArgument(h, c.args[0]);
+  const int index = OpenSite(h, c, c.args[0], false);
   if (index < 0) return kFailed;
   std::vector<std::string> damaged;
   for (const core::MonthLine& m : core::ListMonths(h, index, ui, &damaged)) {

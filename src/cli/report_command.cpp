@@ -135,8 +135,7 @@ int ReportCommand(const Command& c, util::Ui& ui) {
   if (showSmall && hideSmall >= 0) return UsageError("--hide-small and --show-small exclude each other", kReportUsage);
 
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, false)) return kFailed;
-  const int site = SiteArgument(h, plain[0]);
+  const int site = OpenSite(h, c, plain[0], false);
   if (site < 0) return kFailed;
 
   // The report's stored definition, then this run's changes.

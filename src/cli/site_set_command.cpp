@@ -11,8 +11,7 @@ int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage) {
   if (c.args.size() != 4 || c.args[2] != "--hosting")
     return UsageError("site set needs SITE --hosting NAME", usage);
   core::HeadlessData h(ui);
-  if (!OpenData(h, c, true)) return kFailed;
-  const int site = SiteArgument(h, c.args[1]);
+  const int site = OpenSite(h, c, c.args[1], true);
   if (site < 0) return kFailed;
   const std::string name = util::Utf8ToCp1251(c.args[3]);
   const int profile = logs::GetHost(h.data, name);

@@ -180,7 +180,7 @@ bool Workspace::FormCreate() {
   }
 
   // 16.
-  RunCommand(1);
+  RunCommand(kStepEndOfStartUp);
   return true;
 }
 
@@ -246,19 +246,19 @@ void Workspace::RunCommand(int n) {
 
 void Workspace::Timer1Timer() {
   const int step = pendingCommand;
-  if (step < 1 || step > 3) return;
+  if (step < kStepEndOfStartUp || step > kStepDeferredMessage) return;
   // Advance first, so a step that schedules another command keeps it.
   pendingCommand = step + 1;
   switch (step) {
-    case 1:
+    case kStepEndOfStartUp:
       if (hooks.styleForms) hooks.styleForms();
       if (hooks.readLogData) hooks.readLogData();
       if (currentSite < 0 && hooks.createSite) hooks.createSite();
       break;
-    case 2:
+    case kStepRefreshView:
       if (hooks.refreshView) hooks.refreshView();
       break;
-    case 3: {
+    case kStepDeferredMessage: {
       std::string text;
       {
         std::lock_guard l(messageMu_);
@@ -311,13 +311,13 @@ void Workspace::FormClose(const FormState& mainWindow) {
 }
 
 int Workspace::panels() const {
-  const store::TSetting& s = data.settings[kSetPanels];
+  const store::TSetting& s = data.settings[store::kSetPanels];
   return s.on ? (s.value & 3) : kDefaultPanels;
 }
 
 void Workspace::setPanels(int bits) {
-  data.settings[kSetPanels].on = 1;
-  data.settings[kSetPanels].value = bits & 3;
+  data.settings[store::kSetPanels].on = 1;
+  data.settings[store::kSetPanels].value = bits & 3;
 }
 
 }  // namespace vondrel::core

@@ -23,11 +23,15 @@
 
 namespace vondrel::core {
 
-// pendingCommand's value while nothing is pending (start-up and closing).
-constexpr int kNoCommand = 100;
-// Settings-table entry that keeps the panel bits (bit 0 tool bar, bit 1 site
-// list) in `value`, valid when `on` is 1; otherwise both panels show.
-constexpr int kSetPanels = 34;
+// The steps RunCommand schedules and Timer1Timer runs: pendingCommand's
+// values. Each step leaves pendingCommand one higher.
+enum TimerStep : int {
+  kStepEndOfStartUp = 1,     // style the forms, read the log data, ask for a site
+  kStepRefreshView = 2,      // after a worker thread finished
+  kStepDeferredMessage = 3,  // show deferredMessage
+  kNoCommand = 100,          // nothing pending (start-up and closing)
+};
+// The panels shown when the settings keep no panel bits (store::kSetPanels).
 constexpr int kDefaultPanels = 3;
 
 // The window work of the sequences; every hook may be empty.

@@ -325,11 +325,11 @@ TEST_F(WorkspaceTest, TimerStepsRunOnceInOrder) {
   ws.Timer1Timer();
   EXPECT_EQ(styled + read, 2);
   EXPECT_EQ(siteDialog, 0);
-  ws.RunCommand(2);
+  ws.RunCommand(kStepRefreshView);
   ws.Timer1Timer();
   EXPECT_EQ(refreshed, 1);
   ws.SetDeferredMessage("done");
-  ws.RunCommand(3);
+  ws.RunCommand(kStepDeferredMessage);
   ws.Timer1Timer();
   EXPECT_EQ(ui.shown.back(), "OK: done");
   EXPECT_EQ(ws.deferredMessage(), "");

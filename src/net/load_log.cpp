@@ -49,10 +49,21 @@ class Run {
     r_.ftp = s;
     r_.ftpName = name.empty() ? std::string() : ShownName(name);
   }
-  // The entry joins the catalogue at once and the caller hears of it.
-  void Arrived(store::TLogFile2 entry) {
+  // Unpacks a fetched file; its log joins the catalogue at once, active, and
+  // the caller hears of it. False (counted as failed) when nothing unpacked.
+  bool UnpackAndAdd(const std::string& target, int64_t remoteSize) {
+    const logs::UnpackResult u = Unpack(target);
+    if (u.result == logs::kUnpackFailed) {
+      ++r_.failed;
+      return false;
+    }
+    store::TLogFile2 entry;
+    entry.active = 1;
+    entry.path = u.outPath;
+    entry.remoteSize = remoteSize;
     AddArrived(site_.logFiles, entry);
     if (options_.arrived) options_.arrived(entry);
+    return true;
   }
 
   store::TAccounts& site_;
@@ -130,17 +141,7 @@ void Run::Download(const std::string& dir) {
       continue;
     }
     reached_ = true;
-    const logs::UnpackResult u = Unpack(target);
-    if (u.result == logs::kUnpackFailed) {
-      ++r_.failed;
-      continue;
-    }
-    store::TLogFile2 entry;
-    entry.active = 1;
-    entry.path = u.outPath;
-    entry.remoteSize = e.remoteSize;
-    ++r_.downloaded;
-    Arrived(std::move(entry));
+    if (UnpackAndAdd(target, e.remoteSize)) ++r_.downloaded;
   }
   logs::SortLogFile2(site_.logFiles, true);
 }
@@ -166,16 +167,8 @@ void Run::Link(const std::string& url) {
   };
   r_.link = HttpGet(url, profile_.user, profile_.password, target, progress, cancel_);
   if (!r_.link.ok()) return;
-  const logs::UnpackResult u = Unpack(target);
-  if (u.result == logs::kUnpackFailed) {
-    ++r_.failed;
-    return;
-  }
-  store::TLogFile2 entry;
-  entry.active = 1;
-  entry.path = u.outPath;
+  if (!UnpackAndAdd(target, 0)) return;
   r_.linkDownloaded = true;
-  Arrived(std::move(entry));
   logs::SortLogFile2(site_.logFiles, true);
 }
 

@@ -51,7 +51,9 @@ enum SettingIndex : int {
                                   // to util::sizeUnit and back before saving
   kSetUnpackLimit = 18,           // value: the largest unpacked log in MiB; 0 (files
                                   // from before it, which carry 18..34 through): 20 GiB
-  // 19..34 are free and carried through.
+  // 19..33 are free and carried through.
+  kSetPanels = 34,                // value: panel bits (bit 0 tool bar, bit 1 site
+                                  // list), valid when `on` is 1; otherwise both show
 };
 
 // The settings as they are before the Data file is read.

@@ -11,9 +11,14 @@ namespace {
 
 bool MainMode(int mode) { return mode <= kModeTrafficReports || (mode >= 17 && mode <= 22); }
 bool DialogList(int mode) { return (mode >= 6 && mode <= 11) || mode == kModeTemplates; }
-bool HandKind(int kind) { return kind == 3 || kind == 4 || (kind >= 8 && kind <= 22); }
+bool HandKind(int kind) {
+  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder);
+}
 // Kinds whose press ends after their action and a rebuild.
-bool EndingKind(int kind) { return (kind >= 8 && kind <= 17) || kind == 19 || kind == 21 || kind == 24; }
+bool EndingKind(int kind) {
+  return (kind >= kClickAttachmentList && kind <= kClickType) || kind == kClickAnswer || kind == kClickClientName ||
+         kind == kClickMailHeader;
+}
 
 // The items shown in the list part of the page (a page step), at least 1.
 int32_t ItemsOnPage(const ViewEngine& e) {
@@ -111,12 +116,12 @@ void ListInteraction::MouseDownDataS(ViewEngine& e, MouseButton button, Modifier
     CellPress p{mode, rc.row, rc.column, row, cell, mods, false};
     auto& handler = hooks.clickKind[kind];
     auto act = [&] { return handler ? handler(e, p) : false; };
-    if (kind >= 5 && kind <= 7) {
+    if (kind >= kClickReceiveGet && kind <= kClickLogFileChosen) {
       act();
       return;
     }
-    if ((kind == 3 || kind == 4) && state.pressOnText) {
-      if (kind == 4 && !handler)
+    if ((kind == kClickReportRow || kind == kClickLink) && state.pressOnText) {
+      if (kind == kClickLink && !handler)
         AddRefererLast(cell->text2.empty() ? cell->text : cell->text2);
       else
         act();
@@ -128,12 +133,12 @@ void ListInteraction::MouseDownDataS(ViewEngine& e, MouseButton button, Modifier
       Rebuild(e);
       return;
     }
-    if (kind == 18) {
+    if (kind == kClickMassMailing) {
       act();
       return;
     }
-    if (kind == 1 && act()) return;
-    if (kind == 23) act();
+    if (kind == kClickAttachment && act()) return;
+    if (kind == kClickClientFolder) act();
   }
 
   // 5. The item under the pointer, by mode.
@@ -203,9 +208,9 @@ void ListInteraction::MouseDownDataS(ViewEngine& e, MouseButton button, Modifier
   // 7. Order cells.
   const bool reportHeader = (mode == kModeSalesReports || mode == kModeTrafficReports) && row &&
                             row->rowKind == kRowHeader;
-  if (button == MouseButton::Left && kind == 22 && !reportHeader && hooks.clickKind[22]) {
+  if (button == MouseButton::Left && kind == kClickOrder && !reportHeader && hooks.clickKind[kClickOrder]) {
     CellPress p{mode, rc.row, rc.column, row, cell, mods, false};
-    hooks.clickKind[22](e, p);
+    hooks.clickKind[kClickOrder](e, p);
   }
 
   // 8, 9. The marking.
@@ -278,9 +283,10 @@ void ListInteraction::MouseMoveDataS(ViewEngine& e, Modifiers, int x, int y) {
   if (e.mouseHeld) {
     if (hooks.hideHint) hooks.hideHint();
     // A press held on a log-file toggle paints its state onto the toggles passed.
-    if (state.pressKind == 7 && cell && cell->clickKind == 7 && hooks.clickKind[7]) {
+    if (state.pressKind == kClickLogFileChosen && cell && cell->clickKind == kClickLogFileChosen &&
+        hooks.clickKind[kClickLogFileChosen]) {
       CellPress p{e.currentMode, rc.row, rc.column, row, cell, {}, true};
-      hooks.clickKind[7](e, p);
+      hooks.clickKind[kClickLogFileChosen](e, p);
     }
     return;
   }
@@ -289,12 +295,12 @@ void ListInteraction::MouseMoveDataS(ViewEngine& e, Modifiers, int x, int y) {
     return;
   }
   const int kind = cell->clickKind;
-  if (HandKind(kind) || (kind == 23 && hooks.folderButtonActive && hooks.folderButtonActive(*cell)))
+  if (HandKind(kind) || (kind == kClickClientFolder && hooks.folderButtonActive && hooks.folderButtonActive(*cell)))
     e.SetCursor(CursorShape::Hand);
 
   const std::string& text = !cell->hint.empty() ? cell->hint : cell->text;
   const bool hint = row->rowKind != kRowHeader && row->rowKind != kRowTabStrip && !text.empty() &&
-                    (cell->recordLink >= 0 ? text != " " : kind != 1);
+                    (cell->recordLink >= 0 ? text != " " : kind != kClickAttachment);
   if (!hint || !measure) {
     if (hooks.hideHint) hooks.hideHint();
     return;

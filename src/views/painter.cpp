@@ -13,7 +13,9 @@ namespace {
 
 constexpr int kTextTop = 3;  // text 17 pixels above the row's bottom
 
-bool IsLinkKind(int kind) { return kind == 3 || kind == 4 || (kind >= 8 && kind <= 22); }
+bool IsLinkKind(int kind) {
+  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder);
+}
 
 class PagePainter {
  public:

@@ -27,6 +27,31 @@ enum RowKind : int32_t {
   kRowTabStrip = 10,
 };
 
+// TStringX::clickKind values: what a left press on the cell does (the
+// producers set them, list_interaction acts on them).
+enum ClickKind : int32_t {
+  kClickNone = 0,
+  kClickAttachment = 1,        // mail view: opens the attachment under the pointer
+  kClickHint = 2,              // nothing; the text shows as a hint
+  kClickReportRow = 3,         // report row: its log place, link or filter
+  kClickLink = 4,              // opens the cell's link
+  kClickReceiveGet = 5,        // receive window: the "get" choice
+  kClickReceiveDelete = 6,     // receive window: the "delete" choice
+  kClickLogFileChosen = 7,     // log-file window: the chosen flag, painted while held
+  kClickAttachmentList = 8,    // opens the attachments dialog
+  kClickInterval = 9,          // report heading: the time-interval dialog
+  kClickSelectionFirst = 10,   // 10..15: the report selection dialogs
+  kClickSelectionLast = 15,
+  kClickPeriod = 16,           // report chooser: the list of names
+  kClickType = 17,             // report chooser: the report's own options
+  kClickMassMailing = 18,      // mail view: the mass-mailing address window
+  kClickAnswer = 19,           // mail view: the answer in the sent folder
+  kClickClientName = 21,       // shows the client view at that client
+  kClickOrder = 22,            // opens the order window
+  kClickClientFolder = 23,     // creates or opens the client's folder
+  kClickMailHeader = 24,       // mail view: body or header display
+};
+
 // TStringX::alignment values.
 enum Alignment : int32_t { kAlignLeft = 0, kAlignCentre = 1, kAlignRight = 2 };
 

@@ -71,13 +71,6 @@ class DemoProducer : public views::ViewProducer {
 
 class ListSurfaceTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   void SetUp() override {
     surface.resize(1000, 400);
     engine.Init(1000, 400);
@@ -103,11 +96,6 @@ class ListSurfaceTest : public ::testing::Test {
   views::ViewEngine engine{data};
   DemoProducer producer;
   ListSurface surface;
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
 TEST_F(ListSurfaceTest, PaintsTheLogPageOffscreen) {

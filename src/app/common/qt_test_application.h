@@ -1,9 +1,11 @@
-// The base of the tests of Qt windows: one QApplication for the test
-// program, made here unless the program already has one.
+// What the tests of Qt windows share: the one QApplication of the test
+// program (made before the first test and deleted after the last by the
+// global environment in qt_test_application_test.cpp, so no test makes its
+// own), the visible dialog of a type, and the one way to wait for the event
+// loop. Interface thread only.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <QApplication>
+#include <QTest>
 
 namespace vondrel::app {
 
@@ -15,21 +17,12 @@ T* OpenDialog() {
   return nullptr;
 }
 
-class QtAppTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
-
- private:
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
-};
+// Runs the event loop until done() holds or `ms` milliseconds passed. The
+// caller asserts on done() itself afterwards, so a timeout reads as the
+// failed expectation rather than here.
+template <typename Done>
+void WaitFor(Done done, int ms = 30000) {
+  (void)QTest::qWaitFor(done, ms);
+}
 
 }  // namespace vondrel::app

@@ -20,7 +20,7 @@
 namespace vondrel::app {
 namespace {
 
-class ValueDialogsTest : public QtAppTest {
+class ValueDialogsTest : public ::testing::Test {
  protected:
   util::ScopedLanguage lang_{1};
 };

@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "app/common/qt_test_application.h"
 #include "util/dates.h"
 #include "util/scoped_globals_test.h"
 
@@ -33,28 +34,11 @@ void Type(QLineEdit* edit, const QString& text) {
 }
 
 // The open interval dialog, or nullptr.
-TGetTimeU* OpenDialog() {
-  for (QWidget* w : QApplication::topLevelWidgets()) {
-    if (auto* d = qobject_cast<TGetTimeU*>(w); d && d->isVisible()) return d;
-  }
-  return nullptr;
-}
+TGetTimeU* OpenDialog() { return app::OpenDialog<TGetTimeU>(); }
 
 class IntervalDialogTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    if (!QApplication::instance()) owned_ = new QApplication(argc_, argv_);
-  }
-  static void TearDownTestSuite() {
-    delete owned_;
-    owned_ = nullptr;
-  }
   util::ScopedLanguage lang_{1};
-
-  static inline int argc_ = 1;
-  static inline char name_[16] = "app_tests";
-  static inline char* argv_[2] = {name_, nullptr};
-  static inline QApplication* owned_ = nullptr;
 };
 
 TEST_F(IntervalDialogTest, RelativePeriodThenOkReplacesTheInterval) {

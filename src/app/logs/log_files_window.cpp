@@ -149,7 +149,7 @@ void TLogU::WireList() {
     if (v != engine_.scrollMain.position) engine_.ScrollBar1Change(v);
   });
   // A press on a mark toggles it; with the button held the marks passed take that state.
-  rows_.hooks.clickKind[7] = [this](views::ViewEngine& e, const views::CellPress& p) {
+  rows_.hooks.clickKind[views::kClickLogFileChosen] = [this](views::ViewEngine& e, const views::CellPress& p) {
     if (Refused(view_.list, !p.dragging)) return true;
     if (view_.PressMark(p.cell->recordLink, p.dragging)) {
       e.CreateDataS();

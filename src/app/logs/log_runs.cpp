@@ -146,7 +146,7 @@ void LogRuns::StartDone() {
                                                                     db_.totalVisitors, ms));
   }
   pendingSummary_.clear();
-  ws_.RunCommand(2);
+  ws_.RunCommand(core::kStepRefreshView);
   if (!ws_.deferredMessage().empty()) {
     ws_.ui().MessageBoxOK(ws_.deferredMessage());
     ws_.SetDeferredMessage({});

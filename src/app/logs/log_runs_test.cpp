@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -39,7 +38,7 @@ class LogRunsTest : public MainWindowTest {
   void Open() {
     form = std::make_unique<TForm1>(ui, env);
     ASSERT_TRUE(form->FormCreate());
-    Wait([this] { return ws().pendingCommand != 1; });
+    Wait([this] { return ws().pendingCommand != core::kStepEndOfStartUp; });
     // Start-up without a site offered the site dialog: the sites come from here.
     if (auto* d = OpenDialog<TAddAccount>()) d->reject();
     for (const char* name : {"example.com", "other.com", "gone.com"}) logs::AddSite(ws().data, name);
@@ -65,9 +64,7 @@ class LogRunsTest : public MainWindowTest {
   bool Busy() { return form->logRuns().creating() || form->logRuns().reading() || form->logRuns().downloading(); }
   template <typename Done>
   static void Wait(Done done) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 120000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor(done, 120000);
   }
   // The site dialog through its menu entry: `name` and `insert1` typed, then "Ok".
   void SiteDialog(const char* action, const std::string& name, const std::string& insert1) {

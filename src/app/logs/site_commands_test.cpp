@@ -5,7 +5,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -32,10 +31,8 @@ class SiteCommandsTest : public MainWindowTest {
   }
   // Lets the re-read of the new current site finish.
   static void Settle(TForm1& form) {
-    QElapsedTimer t;
-    t.start();
-    do QApplication::processEvents();
-    while ((form.logRuns().reading() || form.logRuns().creating()) && t.elapsed() < 20000);
+    QApplication::processEvents();
+    WaitFor([&] { return !form.logRuns().reading() && !form.logRuns().creating(); }, 20000);
   }
   std::vector<std::string> StripNames(TForm1& form) {
     std::vector<std::string> names;

@@ -170,7 +170,7 @@ void LogViewShell::ShowFilterResult(logs::LogFilterResult& r) {
   if (site >= 0 && static_cast<size_t>(site) < ws_.data.sites.size() && tab < store::kViewPositions)
     ws_.data.sites[static_cast<size_t>(site)].viewPosition[static_cast<size_t>(tab)] = 0;
   engine_.CreateDataSBegin(kModeLog);
-  ws_.RunCommand(2);
+  ws_.RunCommand(core::kStepRefreshView);
 }
 
 void LogViewShell::DescribeRow(views::ViewEngine& e, views::RowState& s, const views::TDataS& row,

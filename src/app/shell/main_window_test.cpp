@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +20,7 @@
 
 #include "app/common/list_surface.h"
 #include "app/shell/main_window_fixture_test.h"
+#include "app/common/qt_test_application.h"
 #include "app/shell/log_view_shell.h"
 #include "app/common/qt_ui.h"
 #include "app/shell/report_wiring.h"
@@ -35,21 +35,6 @@
 
 namespace vondrel::app {
 namespace {
-
-// One QApplication for the whole run, gone before Qt's own globals are.
-class QtEnvironment : public ::testing::Environment {
- public:
-  void SetUp() override { app_ = std::make_unique<QApplication>(argc_, argv_); }
-  void TearDown() override { app_.reset(); }
-
- private:
-  int argc_ = 1;
-  char name_[10] = "app_tests";
-  char* argv_[2] = {name_, nullptr};
-  std::unique_ptr<QApplication> app_;
-};
-[[maybe_unused]] ::testing::Environment* const qtEnvironment =
-    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 TEST_F(MainWindowTest, EnglishMenusWithTheHiddenEntriesOfThisEdition) {
   TForm1 form(ui, env);
@@ -191,9 +176,7 @@ TEST_F(MainWindowTest, ListSurfacePaintsTheLogHeaderAndKeepsItsLayout) {
     TForm1 form(ui, env);
     ASSERT_TRUE(form.FormCreate());
     form.ShowForm();
-    QElapsedTimer t;
-    t.start();
-    while (!form.engine().started && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor([&] { return form.engine().started; }, 5000);
     ASSERT_TRUE(form.engine().started);
     QApplication::processEvents();
 
@@ -234,9 +217,7 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   ASSERT_TRUE(form.FormCreate());
   core::Workspace& ws = form.workspace();
   // Let start-up step 1 run first (with no site it reads nothing).
-  QElapsedTimer start;
-  start.start();
-  while (ws.pendingCommand == 1 && start.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; }, 5000);
   store::TDownloads& profile = ws.data.hostingProfiles.emplace_back();
   profile.inUse = 1;
   profile.correctionHours = 3;
@@ -248,16 +229,14 @@ TEST_F(MainWindowTest, ProcessMenuWritesMonthsAndReadsThemBack) {
   form.findChild<QAction*>("N27")->trigger();
   EXPECT_TRUE(form.logRuns().creating());
   EXPECT_FALSE(form.findChild<QAction*>("N27")->isEnabled());  // log actions off while processing
-  QElapsedTimer clock;
-  clock.start();
   bool sawReading = false;
-  while ((form.logRuns().creating() || form.logRuns().reading()) && clock.elapsed() < 30000) {
+  WaitFor([&] {
     // The views show "Loading..." while the month files are closed:
     // processing rewrites them, then they are read again.
     EXPECT_EQ(form.engine().logReading, form.logRuns().creating() || form.logRuns().reading());
     sawReading |= form.logRuns().reading();
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
-  }
+    return !form.logRuns().creating() && !form.logRuns().reading();
+  });
 
   ASSERT_FALSE(form.logRuns().creating() || form.logRuns().reading());
   EXPECT_TRUE(sawReading);
@@ -280,9 +259,7 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   TForm1 form(ui, env);
   ASSERT_TRUE(form.FormCreate());
   core::Workspace& ws = form.workspace();
-  QElapsedTimer clock;
-  clock.start();
-  while (ws.pendingCommand == 1 && clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; }, 5000);
   store::TDownloads p = logs::NewHostingProfile("host");
   p.host = "127.0.0.1:" + std::to_string(ftp.port());
   p.user = "u";
@@ -295,10 +272,8 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   form.findChild<QAction*>("N23")->trigger();
   EXPECT_TRUE(form.logRuns().downloading());
   EXPECT_FALSE(form.findChild<QAction*>("N23")->isEnabled());
-  clock.restart();
   auto busy = [&] { return form.logRuns().downloading() || form.logRuns().creating() || form.logRuns().reading(); };
-  while ((busy() || form.logRuns().database().logData.empty()) && clock.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitFor([&] { return !busy() && !form.logRuns().database().logData.empty(); });
   ASSERT_FALSE(busy());
   EXPECT_TRUE(form.findChild<QAction*>("N23")->isEnabled());
   EXPECT_EQ(form.logRuns().database().logData.size(), 2u);
@@ -306,14 +281,6 @@ TEST_F(MainWindowTest, DownloadMenuFetchesUnpacksAndProcesses) {
   const std::string& path = ws.data.sites[0].logFiles[0].path;
   EXPECT_NE(path.find("/example.com/"), std::string::npos) << path;
   EXPECT_EQ(logs::UnpackedSourceName(path.substr(path.rfind('/') + 1)), "access.log") << path;
-}
-
-// Runs the event loop until done() or 30 seconds passed.
-template <typename Done>
-void WaitFor(Done done) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done() && clock.elapsed() < 30000) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
 // The page row of the first visitor of the log view, -1 when none is shown.
@@ -334,12 +301,12 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
   ASSERT_TRUE(form.FormCreate());
   form.ShowForm();
   core::Workspace& ws = form.workspace();
-  WaitFor([&] { return ws.pendingCommand != 1; });
+  WaitFor([&] { return ws.pendingCommand != core::kStepEndOfStartUp; });
   const int site = logs::AddSite(ws.data, "example.com");
   ws.currentSite = site;
   ASSERT_EQ(logs::AddLogFiles(ws.data.sites[static_cast<size_t>(site)], {log}), 1);
   form.logRuns().N27Click();
-  WaitFor([&] { return !form.logRuns().creating() && !form.logRuns().reading() && ws.pendingCommand != 2; });
+  WaitFor([&] { return !form.logRuns().creating() && !form.logRuns().reading() && ws.pendingCommand != core::kStepRefreshView; });
   QApplication::processEvents();
 
   views::ViewEngine& e = form.engine();
@@ -373,7 +340,7 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
                                [](const views::MenuEntry& m) { return m.caption == "IP filter 10.0"; });
   ASSERT_NE(it, rows.menu.end());
   rows.MenuButtonClick(e, *it);
-  WaitFor([&] { return !form.logView().filterThread().busy() && ws.pendingCommand != 2; });
+  WaitFor([&] { return !form.logView().filterThread().busy() && ws.pendingCommand != core::kStepRefreshView; });
   QApplication::processEvents();
   EXPECT_TRUE(e.logFilterResult);
   EXPECT_EQ(e.modes[views::kModeLog].currentTab, static_cast<int>(e.logStrip.entries.size()) - 1);
@@ -387,11 +354,9 @@ TEST_F(MainWindowTest, VisitorsShowTheirDetailsMenuAndFilter) {
 
 // Waits for start-up step 1 and for the log runs.
 void WaitForRuns(TForm1& form) {
-  QElapsedTimer clock;
-  clock.start();
-  while ((form.workspace().pendingCommand == 1 || form.logRuns().creating() || form.logRuns().reading()) &&
-         clock.elapsed() < 30000)
-    QApplication::processEvents(QEventLoop::AllEvents, 20);
+  WaitFor([&] {
+    return form.workspace().pendingCommand != core::kStepEndOfStartUp && !form.logRuns().creating() && !form.logRuns().reading();
+  });
 }
 
 // Presses the page row of `kind` at x.

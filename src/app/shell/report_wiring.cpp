@@ -80,7 +80,7 @@ ReportWiring::ReportWiring(TForm1& form)
   engine.tabChanged = [this, tabChanged](int mode, int tab) {
     if (tabChanged) tabChanged(mode, tab);
     if (mode != views::kModeTrafficReports) return;
-    const int report = tab + 7;
+    const int report = tab + logs::kLogTabReportOffset;
     if (report == logs::kReportReferrers)
       form_.workspace().ui().SetStatus(util::chooseText(RU("Клик - перейти по ссылке;    Ctrl + Клик - фильтр;"),
                                                         "Click - open URL;    Ctrl + Click - filter"));
@@ -89,7 +89,7 @@ ReportWiring::ReportWiring(TForm1& form)
   auto modeSwitched = engine.modeSwitched;
   engine.modeSwitched = [this, modeSwitched](int mode) {
     if (modeSwitched) modeSwitched(mode);
-    if (mode == views::kModeTrafficReports) view_.Choose(form_.engine().modes[mode].currentTab + 7);
+    if (mode == views::kModeTrafficReports) view_.Choose(form_.engine().modes[mode].currentTab + logs::kLogTabReportOffset);
   };
   // Report definitions come with the Data file; tables go with every re-read.
   auto styleForms = ws.hooks.styleForms;

@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -15,6 +14,7 @@
 
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
+#include "app/common/qt_test_application.h"
 #include "app/common/qt_ui.h"
 #include "util/cp1251.h"
 
@@ -46,9 +46,7 @@ class SearchPanelTest : public MainWindowTest {
   void Start(TForm1& form) {
     ASSERT_TRUE(form.FormCreate());
     form.ShowForm();
-    QElapsedTimer t;
-    t.start();
-    while (!form.engine().started && t.elapsed() < 5000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+    WaitFor([&] { return form.engine().started; }, 5000);
     ASSERT_TRUE(form.engine().started);
     form.engine().SetProducer(views::kModeClients, &names);
     form.workspace().search.Register(views::kModeClients, &names);

@@ -42,7 +42,7 @@ bool WaitIdle(TForm1& form) {
   while (t.elapsed() < 60000) {
     QApplication::processEvents(QEventLoop::AllEvents, 20);
     if (form.engine().started && !form.logRuns().reading() && !form.logRuns().creating() &&
-        form.workspace().pendingCommand != 1) {
+        form.workspace().pendingCommand != vondrel::core::kStepEndOfStartUp) {
       Wait(100);
       return true;
     }

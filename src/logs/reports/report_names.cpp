@@ -59,13 +59,13 @@ std::vector<std::string> TypeNames(int report, bool english) {
 
 std::string ReportName(int report) {
   switch (report) {
-    case 1: return chooseText(RU("Глобальный"), "Global");
-    case 2: return chooseText(RU("Продукты"), "Products");
-    case 3: return chooseText(RU("Регистраторы"), "Registrators");
-    case 4: return chooseText(RU("Аффилиаторы"), "Affiliates");
-    case 5: return chooseText(RU("Предложения"), "Offers");
-    case 6: return chooseText(RU("Страны"), "Countries");
-    case 7: return chooseText(RU("Деньги"), "Money");
+    case kReportGlobal: return chooseText(RU("Глобальный"), "Global");
+    case kReportProducts: return chooseText(RU("Продукты"), "Products");
+    case kReportRegistrators: return chooseText(RU("Регистраторы"), "Registrators");
+    case kReportAffiliates: return chooseText(RU("Аффилиаторы"), "Affiliates");
+    case kReportOffers: return chooseText(RU("Предложения"), "Offers");
+    case kReportSalesCountries: return chooseText(RU("Страны"), "Countries");
+    case kReportMoney: return chooseText(RU("Деньги"), "Money");
     case kReportTraffic: return chooseText(RU("Трафик"), "Traffic");
     case kReportCountries: return chooseText(RU("Страны"), "Countries");
     case kReportFiles: return chooseText(RU("Файлы"), "Files");

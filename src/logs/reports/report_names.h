@@ -7,9 +7,16 @@
 
 namespace vondrel::logs {
 
-// Reports are numbered 1..14; 8..13 are the traffic reports, 14 the search report.
+// Reports are numbered 1..14: 1..7 summarise the sales book, 8..13 are the
+// traffic reports, 14 the filter (search) report. Stored in the report slots.
 constexpr int kReportCount = 14;
 enum ReportNumber : int {
+  kReportGlobal = 1,
+  kReportProducts = 2,
+  kReportRegistrators = 3,
+  kReportAffiliates = 4,
+  kReportOffers = 5,
+  kReportSalesCountries = 6,
   kReportMoney = 7,
   kReportTraffic = 8,
   kReportCountries = 9,
@@ -20,6 +27,12 @@ enum ReportNumber : int {
   kReportFilter = 14,
 };
 inline bool IsLogReport(int report) { return report >= kReportTraffic && report <= kReportAgents; }
+// The log strip's tab t (1..7) shows report t + kLogTabReportOffset (8..14);
+// tab 0 is the log itself.
+constexpr int kLogTabReportOffset = kReportTraffic - 1;
+inline int ReportOfLogTab(int tab) {
+  return tab >= 1 && tab <= kReportFilter - kLogTabReportOffset ? tab + kLogTabReportOffset : 0;
+}
 
 // Type buttons of the reports, by index.
 enum TrafficType : int { kTrafficVisitors = 0, kTrafficVisitorHours = 1, kTrafficRequestHours = 2 };

@@ -23,8 +23,6 @@ constexpr int32_t kFigureColour = 96 | (96 << 8) | (96 << 16);
 constexpr int kLabelWidth = 130;
 constexpr int kValueWidth = 300;
 
-int ReportOfTab(int tab) { return tab >= 1 && tab <= 7 ? tab + 7 : 0; }
-
 void Label(TDataS& row, const std::string& text) {
   row.cells[0].text = text;
   row.cells[0].left = 0;
@@ -63,7 +61,7 @@ int ReportView::Source(int report) const {
 }
 
 TReports* ReportView::Shown() {
-  const int report = engine ? ReportOfTab(engine->modes[views::kModeTrafficReports].currentTab) : chosen;
+  const int report = engine ? ReportOfLogTab(engine->modes[views::kModeTrafficReports].currentTab) : chosen;
   return report > 0 ? &reports[report] : nullptr;
 }
 
@@ -114,7 +112,7 @@ void ReportView::Changed(int report) {
 
 bool ReportView::ClickCell(const views::CellPress& p) {
   if (p.mode != views::kModeTrafficReports || !p.cell || !p.rowData) return false;
-  const int report = engine ? ReportOfTab(engine->Current().currentTab) : chosen;
+  const int report = engine ? ReportOfLogTab(engine->Current().currentTab) : chosen;
   if (report == 0) return false;
   TReports& r = reports[report];
   const int top = (p.row - 1) * views::kRowHeight;
@@ -189,7 +187,7 @@ bool ReportView::HeadingPress(const TDataS& row, views::Modifiers mods) {
       if (r->rows[static_cast<size_t>(i)].IsHeading()) found = i;
     if (found < 0) found = 0;
   }
-  const int report = engine ? ReportOfTab(engine->Current().currentTab) : chosen;
+  const int report = engine ? ReportOfLogTab(engine->Current().currentTab) : chosen;
   SetPosition(report, found);
   if (engine) {
     engine->UpdateSMN();
@@ -207,7 +205,7 @@ bool ReportView::HeaderPress(int column) {
 
 int ReportView::ItemCount(int mode, int tab) {
   if (mode != views::kModeTrafficReports) return 0;
-  const int report = ReportOfTab(tab);
+  const int report = ReportOfLogTab(tab);
   return report > 0 && reports[report].ready ? static_cast<int>(reports[report].rows.size()) : 0;
 }
 
@@ -218,7 +216,7 @@ const views::ReportSortState* ReportView::SortState(int mode) {
 }
 
 void ReportView::HeadingBlock(views::ViewPage& page) {
-  const int report = engine ? ReportOfTab(engine->modes[views::kModeTrafficReports].currentTab) : chosen;
+  const int report = engine ? ReportOfLogTab(engine->modes[views::kModeTrafficReports].currentTab) : chosen;
   if (report == 0) return;
   const TReports& r = reports[report];
   const bool own = report != kReportFilter;  // the search report's definition is fixed
@@ -258,7 +256,7 @@ void ReportView::HeadingBlock(views::ViewPage& page) {
 void ReportView::Produce(int mode, views::TViewMode& view, views::ViewPage& page) {
   if (mode != views::kModeTrafficReports) return;
   HeadingBlock(page);
-  const int report = ReportOfTab(view.currentTab);
+  const int report = ReportOfLogTab(view.currentTab);
   if (report == 0 || !reports[report].ready) return;
   const TReports& r = reports[report];
   if (r.countWidth > 0) view.columns[1].numberWidth = r.countWidth;
@@ -291,7 +289,7 @@ void ReportView::Produce(int mode, views::TViewMode& view, views::ViewPage& page
 }
 
 int ReportView::FindNext(const views::SearchQuery& query, int tab, int start) {
-  const int report = ReportOfTab(tab);
+  const int report = ReportOfLogTab(tab);
   if (report == 0 || !reports[report].ready) return -1;
   const int found = FindReportRow(reports[report].rows, query.text, start);
   if (found > 0 && engine) {
@@ -305,7 +303,7 @@ int ReportView::FindNext(const views::SearchQuery& query, int tab, int start) {
 }
 
 int ReportView::Filter(const views::SearchQuery& query, int tab) {
-  const int report = ReportOfTab(tab);
+  const int report = ReportOfLogTab(tab);
   if (report == 0 || !reports[report].ready) return 0;
   std::vector<TReportData> rows = FilterReport(reports[report].rows, query.text);
   if (rows.empty()) {

@@ -19,13 +19,11 @@
 
 namespace vondrel::logs {
 
-// Click kinds of the heading block's cells.
-enum ReportClickKind : int32_t {
-  kClickReportRow = 3,
-  kClickInterval = 9,
-  kClickPeriod = 16,
-  kClickType = 17,
-};
+// Click kinds of the report rows and the heading block's cells.
+using views::kClickInterval;
+using views::kClickPeriod;
+using views::kClickReportRow;
+using views::kClickType;
 
 // A data row the user asked the visitors of (the report drill-down).
 struct ReportDrillDown {
@@ -41,8 +39,8 @@ class ReportView : public views::ViewProducer, public views::SearchTarget {
  public:
   ReportView(store::ProgramData& data, util::Ui& ui);
 
-  // The first tab of the log strip that shows a report; tab t shows report t + 7.
-  static int TabOf(int report) { return report - 7; }
+  // The tab of the log strip that shows `report` (ReportOfLogTab's inverse).
+  static int TabOf(int report) { return report - kLogTabReportOffset; }
 
   ReportSet reports;
   // The report shown (the chosen tab's value); 0 none.

@@ -44,7 +44,7 @@ void LogFilesView::Produce(int, views::TViewMode& view, views::ViewPage& page) {
       mark.icon = f.active ? views::kIconLockClosed : views::kIconLockOpen;
     else
       mark.icon = f.active ? views::kIconChecked : views::kIconUnchecked;
-    mark.clickKind = 7;
+    mark.clickKind = views::kClickLogFileChosen;
     mark.recordLink = i;
     const bool damaged = list == kBasesList && f.seen == kMonthDamaged;
     if (damaged) row->cells[2].text += DamagedMark();

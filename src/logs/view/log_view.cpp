@@ -264,7 +264,7 @@ void LogView::FillVisitorRow(TDataS& row, const CachedVisitor& c, int r, bool fi
     cell.text = RefererSiteText(s);
     cell.text2 = s.referer;
     cell.hint = s.referer;
-    cell.clickKind = 4;
+    cell.clickKind = views::kClickLink;
     if (Opened(s.referer)) cell.textColour = kOpenedLink;
   }
   if (at < v.userAgents.size()) {
@@ -329,7 +329,7 @@ void LogView::FillHitRow(TDataS& row, const TVisitor& v, size_t hit, bool first)
     cell.text = ShortReferer(link);
     cell.text2 = link;
     cell.hint = link;
-    cell.clickKind = 4;
+    cell.clickKind = views::kClickLink;
     if (Opened(link)) cell.textColour = kOpenedLink;
   }
   if (h.userAgent >= 1 && h.userAgent <= v.userAgents.size())
