@@ -121,10 +121,10 @@ TEST(CountryBuild, MissingInputNamesTheFileAndTheSystemReason) {
   EXPECT_EQ(b.error, "Cannot open " + dir.file("country-name.txt") + ": No such file or directory");
 }
 
-// The source tree: $VONDREL_SOURCE, else three folders above this file.
+// The source tree: $VONDREL_SOURCE, else the tree this test was built from.
 std::string SourceRoot() {
   if (const char* env = std::getenv("VONDREL_SOURCE"); env && *env) return env;
-  return std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string();
+  return VONDREL_SOURCE_DIR;
 }
 
 // The data script splits outer ranges around the ranges nested in them so

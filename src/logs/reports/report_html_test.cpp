@@ -20,16 +20,10 @@ namespace {
 
 using views::TReportData;
 
-// The source tree: $VONDREL_SOURCE, else four folders above this file (a
-// relative __FILE__ is relative to the build folder, the parent of bin/).
+// The source tree: $VONDREL_SOURCE, else the tree this test was built from.
 std::string SourceRoot() {
   if (const char* env = std::getenv("VONDREL_SOURCE"); env && *env) return env;
-  std::filesystem::path file(__FILE__);
-  if (file.is_relative()) {
-    std::error_code ec;
-    file = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path() / file;
-  }
-  return file.lexically_normal().parent_path().parent_path().parent_path().parent_path().string();
+  return VONDREL_SOURCE_DIR;
 }
 
 TReportData Row(const std::string& label, int32_t kind, int32_t count, double amount) {
