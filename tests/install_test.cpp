@@ -72,8 +72,9 @@ TEST(Install, InstalledProgramsRunFromThePrefixAndWriteNothingThere) {
       it.disable_recursion_pending();
       continue;
     }
-    if (it->is_regular_file())
+    if (it->is_regular_file()) {
       EXPECT_EQ(ReadAll(share + fs::relative(it->path(), data).string()), ReadAll(it->path().string())) << name;
+    }
   }
   bool countries = false;
   for (const fs::directory_entry& e : fs::directory_iterator(build + "/bin"))
