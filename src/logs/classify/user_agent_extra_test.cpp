@@ -113,6 +113,8 @@ TEST(ExtraUserAgentTest, TodaysCrawlers) {
        "Version/13.1.1 Safari/605.1.15 (Applebot/0.1; +http://www.apple.com/go/applebot)",
        "Applebot", "Macintosh", "Safari"},
       {"curl/8.5.0", "curl", "", ""},
+      {"Mozilla/5.0 (compatible; Linux x86_64; Mail.RU_Bot/2.0; +http://go.mail.ru/help/robots)", "Mail.Ru Bot",
+       "Linux", ""},
   });
 }
 
