@@ -14,6 +14,7 @@
 #include "core/passwords.h"
 #include "core/placement.h"
 #include "core/search.h"
+#include "mail/mail_store.h"
 #include "money/money_book.h"
 #include "store/data_file.h"
 #include "store/kinds.h"
@@ -58,7 +59,8 @@ class Workspace {
   std::vector<store::TMoneys> moneys;          // kind 13
   std::vector<store::TNote> notes;             // kind 10
   std::vector<store::TRefererEntry> referers;  // kind 9
-  // Kinds this edition neither loads nor opens; kept so their owners have a home.
+  // Block-framed kinds 0..8 and the Line and Price files: loaded and opened
+  // for appending at start-up in the full edition only.
   std::vector<store::TMails> mails;
   std::vector<store::TUsers> users;
   std::vector<store::TOrders> orders;
@@ -70,6 +72,11 @@ class Workspace {
   std::vector<store::TGoods> goods;
   std::vector<store::TLines> lines;
   store::TPriceBook prices;
+
+  // The mail operations' view of the tables above; its folders and saver
+  // are set once start-up has found the data folder.
+  mail::MailStore mailStore{mails, links, attachments, users, orders, data.mailAccounts,
+                            data.folderLists.mailFolders};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};
