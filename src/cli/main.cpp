@@ -31,6 +31,10 @@ constexpr char kUsage[] =
     "  process SITE          processes the site's logs into month files\n"
     "  months SITE           lists the site's month files\n"
     "  report SITE KIND      prints a traffic report of the site\n"
+    "  mail list             lists the mails (index, folder, date, from, subject)\n"
+    "  mail show N           prints the headers and the body of mail N\n"
+    "  mail attachments N [--save DIR]\n"
+    "                        lists or saves the attachments of mail N\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -78,6 +82,7 @@ int main(int argc, char** argv) {
   if (command == "hosting") return HostingCommand(c);
   if (command == "download") return DownloadCommand(c, ui);
   if (command == "report") return ReportCommand(c, ui);
+  if (command == "mail") return MailCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");

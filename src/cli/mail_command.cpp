@@ -1,0 +1,233 @@
+// vondrel-cli mail list | mail show N | mail attachments N [--save DIR]
+// Reads the mail records of the data folder in either edition; never writes
+// them, so it runs beside the program.
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "mail/attachments.h"
+#include "mail/html_text.h"
+#include "mail/links.h"
+#include "mail/mail_store.h"
+#include "mail/mail_table.h"
+#include "store/block_store.h"
+#include "util/charsets.h"
+#include "util/convert.h"
+#include "util/cp1251.h"
+#include "util/dates.h"
+#include "util/format.h"
+
+namespace vondrel::cli {
+namespace {
+
+constexpr char kUsage[] =
+    "Usage: vondrel-cli [--data DIR] mail list [--folder N] [--csv]\n"
+    "       vondrel-cli [--data DIR] mail show N\n"
+    "       vondrel-cli [--data DIR] mail attachments N [--save DIR]\n"
+    "\n"
+    "  list         the mails: index, folder, date, from, subject, attachments.\n"
+    "               --folder N keeps one folder (0 received, 1 sent, 2 created,\n"
+    "               3 deleted); --csv writes CSV with a header line.\n"
+    "  show         the headers and the plain body of mail N (the HTML body as\n"
+    "               text when there is no plain one).\n"
+    "  attachments  lists the attachments of mail N: index, size, file name;\n"
+    "               --save DIR writes them into DIR under their names made safe,\n"
+    "               never over an existing file.\n";
+
+// The mail tables of the data folder, read once.
+struct MailData {
+  std::vector<store::TMails> mails;
+  std::vector<store::TLinks> links;
+  std::vector<store::TAttachments> attachments;
+  std::vector<store::TUsers> users;
+  std::vector<store::TOrders> orders;
+  std::vector<store::TDownloads> accounts;
+  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
+  mail::MailStore store{mails, links, attachments, users, orders, accounts, folders};
+};
+
+// Loads one kind; a file that exists but gives no record is named on stderr.
+template <class R>
+void LoadKind(int kind, const std::string& folder, std::vector<R>& table) {
+  store::BlockStoreOptions options;
+  options.startPause = std::chrono::milliseconds(0);
+  store::BlockStore s(kind, folder, store::MakeTable(table), options);
+  if (!s.LoadFileData())
+    std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", s.DatPath().c_str());
+}
+
+bool OpenMail(MailData& m, const Command& c, util::Ui& ui) {
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, false)) return false;
+  m.accounts = h.data.mailAccounts;
+  m.store.dataFolder = h.dataFolder();
+  LoadKind(store::kKindMail, h.dataFolder(), m.mails);
+  LoadKind(store::kKindLink, h.dataFolder(), m.links);
+  LoadKind(store::kKindAttachment, h.dataFolder(), m.attachments);
+  mail::ReadContainerSizes(m.store);
+  return true;
+}
+
+// A mail text in UTF-8 from the charset the mail names.
+std::string Utf8Of(const std::string& text, int charset) {
+  switch (charset) {
+    case util::kCharsetUtf8:
+      return text;
+    case util::kCharsetIso88591: {
+      std::string out;
+      for (unsigned char c : text) {
+        if (c < 0x80) {
+          out += static_cast<char>(c);
+        } else {
+          out += static_cast<char>(0xC0 | (c >> 6));
+          out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+      }
+      return out;
+    }
+    default:
+      return util::Cp1251ToUtf8(util::StrCode(text, charset, util::kCharsetWindows1251));
+  }
+}
+
+// Index argument: a mail in use, else -1 after the message.
+int32_t MailArgument(const MailData& m, const std::string& text) {
+  char* end = nullptr;
+  const long n = std::strtol(text.c_str(), &end, 10);
+  if (text.empty() || *end != '\0' || n < 0 || n >= static_cast<long>(m.mails.size()) ||
+      m.mails[static_cast<size_t>(n)].inUse == 0) {
+    std::fprintf(stderr, "vondrel-cli: there is no mail %s\n", text.c_str());
+    return -1;
+  }
+  return static_cast<int32_t>(n);
+}
+
+std::string CsvField(const std::string& s) {
+  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
+  std::string out = "\"";
+  for (char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+// One line of text: line breaks inside a field become spaces.
+std::string OneLine(std::string s) {
+  for (char& ch : s)
+    if (ch == '\r' || ch == '\n' || ch == '\t') ch = ' ';
+  return s;
+}
+
+int List(const Command& c, util::Ui& ui) {
+  int folder = -1;
+  bool csv = false;
+  for (size_t i = 1; i < c.args.size(); ++i) {
+    if (c.args[i] == "--csv") {
+      csv = true;
+    } else if (c.args[i] == "--folder" && i + 1 < c.args.size()) {
+      const std::string& v = c.args[++i];
+      if (v.size() != 1 || v[0] < '0' || v[0] > '3') return UsageError("--folder takes 0, 1, 2 or 3", kUsage);
+      folder = v[0] - '0';
+    } else {
+      return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
+    }
+  }
+  MailData m;
+  if (!OpenMail(m, c, ui)) return kFailed;
+  if (csv) std::printf("index,folder,date,from,subject,attachments\n");
+  for (size_t i = 0; i < m.mails.size(); ++i) {
+    const store::TMails& mail = m.mails[i];
+    if (mail.inUse == 0 || (folder >= 0 && mail.folder != folder)) continue;
+    const std::string date = util::FormatDateTime("yyyy-mm-dd hh:nn", mail.date);
+    const std::string from = util::Cp1251ToUtf8(mail::FormatLink(m.store, mail.fromLink, 0));
+    const std::string subject = OneLine(Utf8Of(mail.subject, mail.charset));
+    if (csv) {
+      std::printf("%zu,%d,%s,%s,%s,%zu\n", i, mail.folder, date.c_str(), CsvField(from).c_str(),
+                  CsvField(subject).c_str(), mail.attachmentList.size());
+    } else {
+      std::printf("%zu\t%d\t%s\t%s\t%s\t%zu\n", i, mail.folder, date.c_str(), OneLine(from).c_str(),
+                  subject.c_str(), mail.attachmentList.size());
+    }
+  }
+  return kDone;
+}
+
+int Show(const Command& c, util::Ui& ui) {
+  if (c.args.size() != 2) return UsageError("mail show needs one mail index", kUsage);
+  MailData m;
+  if (!OpenMail(m, c, ui)) return kFailed;
+  const int32_t n = MailArgument(m, c.args[1]);
+  if (n < 0) return kFailed;
+  const store::TMails& mail = m.mails[static_cast<size_t>(n)];
+  const auto line = [](const char* name, const std::string& utf8) {
+    if (!utf8.empty()) std::printf("%s: %s\n", name, OneLine(utf8).c_str());
+  };
+  line("From", util::Cp1251ToUtf8(mail::FormatLink(m.store, mail.fromLink, 0)));
+  line("To", util::Cp1251ToUtf8(mail::FormatLinks(m.store, mail.toLinks, 0)));
+  line("Cc", util::Cp1251ToUtf8(mail::FormatLinks(m.store, mail.ccLinks, 0)));
+  line("Bcc", util::Cp1251ToUtf8(mail::FormatLinks(m.store, mail.bccLinks, 0)));
+  line("Date", util::FormatDateTime("yyyy-mm-dd hh:nn:ss", mail.date));
+  line("Subject", Utf8Of(mail.subject, mail.charset));
+  line("Attachments", util::Cp1251ToUtf8(mail::AttachmentToStr(m.store, mail.attachmentList)));
+  std::printf("\n");
+  const std::string& body = mail.body.empty() ? mail::HtmlToText(mail.htmlBody, mail.charset) : mail.body;
+  std::string text = Utf8Of(body, mail.charset);
+  if (!text.empty() && text.back() != '\n') text += '\n';
+  std::fputs(text.c_str(), stdout);
+  return kDone;
+}
+
+int Attachments(const Command& c, util::Ui& ui) {
+  std::string saveFolder;
+  if (c.args.size() == 4 && c.args[2] == "--save") {
+    saveFolder = c.args[3];
+    if (saveFolder.empty()) return UsageError("--save needs a folder", kUsage);
+    if (saveFolder.back() != '/') saveFolder += '/';
+  } else if (c.args.size() != 2) {
+    return UsageError("mail attachments needs one mail index and may take --save DIR", kUsage);
+  }
+  MailData m;
+  if (!OpenMail(m, c, ui)) return kFailed;
+  const int32_t n = MailArgument(m, c.args[1]);
+  if (n < 0) return kFailed;
+  int failed = 0;
+  for (int32_t a : m.mails[static_cast<size_t>(n)].attachmentList) {
+    if (a < 0 || a >= static_cast<int32_t>(m.attachments.size())) continue;
+    const store::TAttachments& att = m.attachments[static_cast<size_t>(a)];
+    const std::string name = util::Cp1251ToUtf8(att.fileName);
+    if (saveFolder.empty()) {
+      std::printf("%d\t%d\t%s\n", a, att.size, name.c_str());
+      continue;
+    }
+    const std::string path = mail::GetSaveFileName(att.fileName, util::Utf8ToCp1251(saveFolder));
+    const util::Status s = mail::LoadFile(m.store, path, a);
+    if (s.ok()) {
+      std::printf("%s\n", util::Cp1251ToUtf8(path).c_str());
+    } else {
+      std::fprintf(stderr, "vondrel-cli: %s\n", util::Cp1251ToUtf8(s.reason()).c_str());
+      ++failed;
+    }
+  }
+  return failed == 0 ? kDone : kFailed;
+}
+
+}  // namespace
+
+int MailCommand(const Command& c, util::Ui& ui) {
+  if (WantsHelp(c)) {
+    std::fputs(kUsage, stdout);
+    return kDone;
+  }
+  if (c.args.empty()) return UsageError("mail needs list, show or attachments", kUsage);
+  if (c.args[0] == "list") return List(c, ui);
+  if (c.args[0] == "show") return Show(c, ui);
+  if (c.args[0] == "attachments") return Attachments(c, ui);
+  return UsageError("unknown mail command \"" + c.args[0] + "\"", kUsage);
+}
+
+}  // namespace vondrel::cli
