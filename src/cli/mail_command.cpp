@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -195,25 +196,21 @@ int Attachments(const Command& c, util::Ui& ui) {
   if (!OpenMail(m, c, ui)) return kFailed;
   const int32_t n = MailArgument(m, c.args[1]);
   if (n < 0) return kFailed;
-  int failed = 0;
-  for (int32_t a : m.mails[static_cast<size_t>(n)].attachmentList) {
-    if (a < 0 || a >= static_cast<int32_t>(m.attachments.size())) continue;
-    const store::TAttachments& att = m.attachments[static_cast<size_t>(a)];
-    const std::string name = util::Cp1251ToUtf8(att.fileName);
-    if (saveFolder.empty()) {
-      std::printf("%d\t%d\t%s\n", a, att.size, name.c_str());
-      continue;
+  const std::vector<int32_t>& list = m.mails[static_cast<size_t>(n)].attachmentList;
+  if (saveFolder.empty()) {
+    for (int32_t a : list) {
+      if (a < 0 || a >= static_cast<int32_t>(m.attachments.size())) continue;
+      const store::TAttachments& att = m.attachments[static_cast<size_t>(a)];
+      std::printf("%d\t%d\t%s\n", a, att.size, OneLine(util::Cp1251ToUtf8(att.fileName)).c_str());
     }
-    const std::string path = mail::GetSaveFileName(att.fileName, util::Utf8ToCp1251(saveFolder));
-    const util::Status s = mail::LoadFile(m.store, path, a);
-    if (s.ok()) {
-      std::printf("%s\n", util::Cp1251ToUtf8(path).c_str());
-    } else {
-      std::fprintf(stderr, "vondrel-cli: %s\n", util::Cp1251ToUtf8(s.reason()).c_str());
-      ++failed;
-    }
+    return kDone;
   }
-  return failed == 0 ? kDone : kFailed;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(saveFolder, ec)) return Fail("there is no folder " + util::Utf8ToCp1251(saveFolder));
+  const mail::SaveResult r = mail::SaveAttachments(m.store, list, saveFolder);
+  for (const std::string& path : r.written) std::printf("%s\n", path.c_str());
+  if (!r.status) return Fail(r.status.reason());
+  return kDone;
 }
 
 }  // namespace
