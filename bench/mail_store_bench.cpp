@@ -16,11 +16,7 @@
 #include "mail/attachments.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
-#include "mail/mail_view.h"
 #include "store/block_store.h"
-#include "store/data_file.h"
-#include "util/ui.h"
-#include "views/view_engine.h"
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 
@@ -12,17 +13,40 @@ namespace {
 constexpr int64_t kMaxOffset = std::numeric_limits<int32_t>::max();
 }
 
+bool BlockCursor::Read(int64_t at, void* buf, size_t n) {
+  if (at < 0) return false;
+  const auto inWindow = [&] {
+    return at >= windowStart && at - windowStart + static_cast<int64_t>(n) <= static_cast<int64_t>(window.size());
+  };
+  if (!inWindow()) {
+    if (n >= kReadWindow / 2) return ReadAt(fd, at, buf, n);
+    window.resize(kReadWindow);
+    size_t got = 0;
+    while (got < window.size()) {
+      const ssize_t r = ::pread(fd, window.data() + got, window.size() - got, at + static_cast<int64_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<size_t>(r);
+    }
+    window.resize(got);
+    windowStart = at;
+    if (!inWindow()) return false;
+  }
+  std::memcpy(buf, window.data() + (at - windowStart), n);
+  return true;
+}
+
 int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields) {
   const int64_t p = c.pos;
   if (fileSize > kMaxOffset) fileSize = kMaxOffset;
   if (p < 0 || p + 4 > fileSize) return kDamagedBlock;
   int32_t len;
-  if (!ReadAt(c.fd, p, &len, 4)) return kDamagedBlock;
+  if (!c.Read(p, &len, 4)) return kDamagedBlock;
   if (len <= 8 || p + len + 4 > fileSize) return kDamagedBlock;
   unsigned char head[5];
   int32_t tail;
-  if (!ReadAt(c.fd, p + len, &tail, 4) || tail != len) return kDamagedBlock;
-  if (!ReadAt(c.fd, p + 4, head, 5)) return kDamagedBlock;
+  if (!c.Read(p + len, &tail, 4) || tail != len) return kDamagedBlock;
+  if (!c.Read(p + 4, head, 5)) return kDamagedBlock;
   int32_t index;
   std::memcpy(&index, head, 4);
   const bool dead = head[4] == 0;
@@ -36,12 +60,12 @@ int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::
   int32_t index = CheckFile(c, fileSize, false);
   if (index < 0) return index;
   int32_t len;
-  if (!ReadAt(c.fd, start, &len, 4) || index >= table.Size()) {
+  if (!c.Read(start, &len, 4) || index >= table.Size()) {
     c.pos = start;
     return kDamagedBlock;
   }
   buffer.resize(static_cast<size_t>(len) - 8);
-  if (!ReadAt(c.fd, start + 8, buffer.data(), buffer.size())) {
+  if (!c.Read(start + 8, buffer.data(), buffer.size())) {
     c.pos = start;
     return kDamagedBlock;
   }

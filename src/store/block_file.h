@@ -20,10 +20,19 @@ constexpr int32_t kDamagedBlock = -2;
 // Reading position in an open block file. A live block whose record index
 // is above maxIndex (or is INT32_MAX) counts as damaged: loading makes the
 // table index + 1 long, so the index must be bounded (BlockStoreOptions).
+// Loading walks the file front to back, so reads go through a window of
+// kReadWindow bytes read ahead at once instead of a system call per field.
 struct BlockCursor {
+  static constexpr size_t kReadWindow = size_t{1} << 20;
   int fd = -1;
   int64_t pos = 0;
   int64_t maxIndex = INT32_MAX;
+  std::string window;  // the bytes from windowStart on
+  int64_t windowStart = 0;
+
+  // n bytes at file position `at`; false when the file ends before them or
+  // a read fails.
+  bool Read(int64_t at, void* buf, size_t n);
 };
 
 // Checks the block at c.pos. Returns its record index, kDeadBlock, or
