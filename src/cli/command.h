@@ -45,5 +45,6 @@ int HostingCommand(const Command& c);
 int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);
 int DownloadCommand(const Command& c, util::Ui& ui);
 int GenerateLogCommand(const Command& c);
+int GoodsCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

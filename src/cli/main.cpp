@@ -31,6 +31,9 @@ constexpr char kUsage[] =
     "  process SITE          processes the site's logs into month files\n"
     "  months SITE           lists the site's month files\n"
     "  report SITE KIND      prints a traffic report of the site\n"
+    "  goods add --name NAME --price P [--cost C] [--stock N]\n"
+    "                        adds a goods item and prints its index\n"
+    "  goods list [--csv]    lists the goods\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -78,6 +81,7 @@ int main(int argc, char** argv) {
   if (command == "hosting") return HostingCommand(c);
   if (command == "download") return DownloadCommand(c, ui);
   if (command == "report") return ReportCommand(c, ui);
+  if (command == "goods") return GoodsCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");
