@@ -47,17 +47,7 @@ void GoodsWindowModel::Open(GoodsWindowMode mode, int width, int height, const v
     m.columnCount = layout.columnCount;
     m.columns = layout.columns;
   }
-  // The notes column takes what the others leave of this list; when that is
-  // too little, every column is fitted in proportion.
-  int others = 0;
-  for (int c = 0; c + 1 < m.columnCount; ++c) others += m.columns[static_cast<size_t>(c)].width;
-  if (m.columnCount > 0 && width - others >= views::kMinColumnWidth) {
-    views::SetHeadX(m, m.columnCount, width);
-    m.needsRefit = false;
-  } else {
-    m.needsRefit = true;
-  }
-  engine.SetDialogWidth(kMode, width);
+  FitToWidth(width);
   engine.started = true;
   engine.markedItems.clear();
   m.scrollTop = m.currentItem = 0;
@@ -66,9 +56,23 @@ void GoodsWindowModel::Open(GoodsWindowMode mode, int width, int height, const v
   engine.CreateDataSBegin(kMode);
 }
 
-void GoodsWindowModel::SurfaceWidthChanging(int width) {
+void GoodsWindowModel::FitToWidth(int width) {
+  // The notes column takes what the others leave of this list; when that is
+  // too little, every column is fitted in proportion. Done here rather than
+  // through needsRefit: the engine fits a mode-6 list to a fixed 800 pixels.
+  views::TViewMode& m = engine.modes[kMode];
+  int others = 0;
+  for (int c = 0; c + 1 < m.columnCount; ++c) others += m.columns[static_cast<size_t>(c)].width;
+  if (m.columnCount > 0 && width - others >= views::kMinColumnWidth)
+    views::SetHeadX(m, m.columnCount, width);
+  else if (m.columnCount > 0)
+    views::FitColumns(m, 0, width);
+  m.needsRefit = false;
   engine.SetDialogWidth(kMode, width);
-  engine.modes[kMode].needsRefit = true;
+}
+
+void GoodsWindowModel::SurfaceWidthChanging(int width) {
+  if (width > 0) FitToWidth(width);
 }
 
 void GoodsWindowModel::Rebuild() {

@@ -82,6 +82,8 @@ class GoodsWindowModel {
   void Rebuild();
   void Refresh();
   void SelectRecord(int32_t record);
+  // The columns fitted to a list of `width` pixels.
+  void FitToWidth(int width);
   // Scrolls so that the cursor's row is on the page, type headings counted.
   void FitCursor();
 
