@@ -2,6 +2,7 @@
 
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -110,6 +111,12 @@ bool TFormGoods::eventFilter(QObject* watched, QEvent* event) {
   // Before the surface's own handler refits the engine to the new size.
   if (watched == list_ && event->type() == QEvent::Resize)
     model_.SurfaceWidthChanging(static_cast<QResizeEvent*>(event)->size().width());
+  // The surface takes every key; Escape still cancels the window.
+  if (watched == list_ && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    reject();
+    return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 

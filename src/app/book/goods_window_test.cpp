@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -118,6 +120,15 @@ TEST_F(GoodsWindowGuiTest, PickerReturnsTheDoubleClickedItemAndTheKitBox) {
   QTimer::singleShot(0, [&] { OpenDialog<TFormGoods>()->findChild<QPushButton*>("Cancel")->click(); });
   EXPECT_EQ(PickGoods(nullptr, goodsBook, data, ui, &kit), -1);
   EXPECT_FALSE(kit);
+  // Escape on the list cancels too.
+  QTimer::singleShot(0, [&] {
+    TFormGoods* w = OpenDialog<TFormGoods>();
+    ASSERT_NE(w, nullptr);
+    Press(w, 1, false);
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(w->surface(), &escape);
+  });
+  EXPECT_EQ(PickGoods(nullptr, goodsBook, data, ui, &kit), -1);
 }
 
 TEST_F(GoodsWindowGuiTest, ProductsWindowEditsTheSecondCodeOfTheSelectedProduct) {
