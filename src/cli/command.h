@@ -46,5 +46,6 @@ int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);
 int DownloadCommand(const Command& c, util::Ui& ui);
 int GenerateLogCommand(const Command& c);
 int MailCommand(const Command& c, util::Ui& ui);
+int GoodsCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -35,6 +35,9 @@ constexpr char kUsage[] =
     "  mail show N           prints the headers and the body of mail N\n"
     "  mail attachments N [--save DIR]\n"
     "                        lists or saves the attachments of mail N\n"
+    "  goods add --name NAME --price P [--cost C] [--stock N]\n"
+    "                        adds a goods item and prints its index\n"
+    "  goods list [--csv]    lists the goods\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -83,6 +86,7 @@ int main(int argc, char** argv) {
   if (command == "download") return DownloadCommand(c, ui);
   if (command == "report") return ReportCommand(c, ui);
   if (command == "mail") return MailCommand(c, ui);
+  if (command == "goods") return GoodsCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");
