@@ -102,6 +102,12 @@ TYPED_TEST(MailRecordDamage, EveryByteDamagedLoadsOnlyWholeRecords) {
           EXPECT_EQ(Bytes(table[i]), Bytes(written[i])) << where;
         }
       }
+      // Damage inside the fields leaves the framing whole: the block is
+      // passed over and the record after it still loads.
+      if (p >= blockStart + 8 && p + 4 < ends[damagedBlock]) {
+        ASSERT_EQ(table.size(), written.size()) << where;
+        EXPECT_EQ(Bytes(table.back()), Bytes(written.back())) << where;
+      }
       // Whatever else loaded is the whole content of a block in the file.
       for (size_t i = 0; i < table.size(); ++i) {
         if (!table[i].inUse) continue;

@@ -69,18 +69,24 @@ int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::
     c.pos = start;
     return kDamagedBlock;
   }
-  // Fields that do not decode make the block damaged; the record keeps the
-  // version it had (a free slot, or an earlier block of the index).
+  // A block whose framing is whole but whose fields do not decode is passed
+  // over like a dead one: the record keeps the version it had (a free slot,
+  // or an earlier block of the index) and the blocks after it still load.
+  const bool hadVersion = table.InUse(index) != 0;
   Writer before;
-  table.Encode(index, before);
+  if (hadVersion) table.Encode(index, before);
   const int32_t beforePosition = table.FilePosition(index);
   Reader r(buffer);
   if (!table.Decode(index, r)) {
-    Reader back(before.bytes().data(), before.bytes().size());
-    table.Decode(index, back);
+    if (hadVersion) {
+      Reader back(before.bytes().data(), before.bytes().size());
+      table.Decode(index, back);
+    } else {
+      table.Clear(index);
+    }
     table.SetFilePosition(index, beforePosition);
-    c.pos = start;
-    return kDamagedBlock;
+    c.pos = start + len + 4;
+    return kDeadBlock;
   }
   c.pos = start + len + 4;
   table.SetFilePosition(index, static_cast<int32_t>(start + 8));

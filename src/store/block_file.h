@@ -46,7 +46,8 @@ int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields);
 // long enough; else the block counts as damaged) and sets its filePosition.
 // Returns the index, kDeadBlock or kDamagedBlock; c.pos is at the next block
 // unless damaged. A block whose framing is whole but whose fields do not
-// decode is damaged too; the record then keeps what it held before.
+// decode counts as dead: the record keeps what it held before, and the
+// blocks after it still load.
 // buffer is scratch space reused between calls.
 int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::string& buffer);
 

@@ -18,6 +18,8 @@ class RecordTable {
   virtual int32_t Size() const = 0;
   // Replaces the table by n free records (inUse 0, filePosition -1).
   virtual void Reset(int32_t n) = 0;
+  // Makes record i a free record.
+  virtual void Clear(int32_t i) = 0;
   virtual uint8_t InUse(int32_t i) const = 0;
   virtual int32_t FilePosition(int32_t i) const = 0;
   virtual void SetFilePosition(int32_t i, int32_t pos) = 0;
@@ -33,6 +35,7 @@ class TableOf final : public RecordTable {
   explicit TableOf(std::vector<R>& v) : v_(v) {}
   int32_t Size() const override { return static_cast<int32_t>(v_.size()); }
   void Reset(int32_t n) override { v_.assign(static_cast<size_t>(n), R{}); }
+  void Clear(int32_t i) override { v_[i] = R{}; }
   uint8_t InUse(int32_t i) const override { return v_[i].inUse; }
   int32_t FilePosition(int32_t i) const override { return v_[i].filePosition; }
   void SetFilePosition(int32_t i, int32_t pos) override { v_[i].filePosition = pos; }
