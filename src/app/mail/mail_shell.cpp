@@ -12,6 +12,7 @@
 #include "mail/links.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
+#include "util/status.h"
 
 namespace vondrel::app {
 namespace {
@@ -50,12 +51,12 @@ MailShell::MailShell(core::Workspace& ws, views::ViewEngine& engine, views::List
   viewer_->pressed = [this] { rows_.state.viewerFocused = true; };
 
   chooseSaveFile = [this](const std::string& name, const std::string& folder) {
-    return FromQt(QFileDialog::getSaveFileName(window_, QString(), ToQt(folder + name)));
+    return QFileDialog::getSaveFileName(window_, QString(), QString::fromStdString(folder + name)).toStdString();
   };
   chooseFolder = [this](const std::string& folder) {
-    return FromQt(QFileDialog::getExistingDirectory(window_, QString(), ToQt(folder)));
+    return QFileDialog::getExistingDirectory(window_, QString(), QString::fromStdString(folder)).toStdString();
   };
-  openFile = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(ToQt(path))); };
+  openFile = [](const std::string& path) { QDesktopServices::openUrl(QUrl::fromLocalFile(QString::fromStdString(path))); };
 }
 
 MailShell::~MailShell() {
@@ -127,10 +128,13 @@ void MailShell::SyncViewer() {
 bool MailShell::OpenAttachment(int32_t attachment) {
   const mail::MailStore& s = ws_.mailStore;
   if (attachment < 0 || static_cast<size_t>(attachment) >= s.attachments.size()) return false;
-  std::string folder = s.tempFolder.empty() ? ws_.folders[core::tempFolder] : s.tempFolder;
-  const std::string path = WithSlash(folder) + mail::SafeFileName(s.attachments[static_cast<size_t>(attachment)].fileName);
-  if (!mail::LoadFile(s, path, attachment)) {
-    ws_.ui().MessageBoxError(util::chooseText(RU("Не удалось записать файл "), "Cannot write the file ") + path);
+  const std::string folder = WithSlash(s.tempFolder.empty() ? ws_.folders[core::tempFolder] : s.tempFolder);
+  const std::string path = folder + mail::SafeFileName(s.attachments[static_cast<size_t>(attachment)].fileName);
+  const util::Status written = mail::LoadFile(s, path, attachment);
+  if (!written) {
+    ws_.ui().MessageBoxError(util::WithReason(util::chooseText(RU("Не удалось открыть вложение"),
+                                                               "Cannot open the attachment"),
+                                              written));
     return false;
   }
   if (openFile) openFile(path);
@@ -144,25 +148,24 @@ void MailShell::SaveAttachments(const std::vector<int32_t>& list) {
     if (a >= 0 && static_cast<size_t>(a) < s.attachments.size()) valid.push_back(a);
   if (valid.empty()) return;
   std::string& remembered = saveFolder();
-  bool failed = false;
+  util::Status status;
   if (valid.size() == 1) {
     const int32_t a = valid.front();
-    const std::string chosen =
-        chooseSaveFile ? chooseSaveFile(mail::SafeFileName(s.attachments[static_cast<size_t>(a)].fileName), remembered)
-                       : std::string();
+    const std::string name = mail::SafeFileName(s.attachments[static_cast<size_t>(a)].fileName);
+    const std::string chosen = chooseSaveFile ? chooseSaveFile(name, remembered) : std::string();
     if (chosen.empty()) return;
-    failed = !mail::LoadFile(s, chosen, a);
     remembered = FolderOf(chosen);
+    status = mail::LoadFile(s, chosen, a);
   } else {
     const std::string chosen = chooseFolder ? chooseFolder(remembered) : std::string();
     if (chosen.empty()) return;
     remembered = WithSlash(chosen);
-    for (int32_t a : valid)
-      failed = !mail::LoadFile(s, mail::GetSaveFileName(s.attachments[static_cast<size_t>(a)].fileName, remembered), a) ||
-               failed;
+    status = mail::SaveAttachments(s, valid, remembered).status;
   }
-  if (failed)
-    ws_.ui().MessageBoxError(util::chooseText(RU("Не удалось сохранить вложение"), "Cannot save the attachment"));
+  if (!status)
+    ws_.ui().MessageBoxError(util::WithReason(util::chooseText(RU("Не удалось сохранить вложение"),
+                                                               "Cannot save the attachment"),
+                                              status));
 }
 
 }  // namespace vondrel::app

@@ -6,6 +6,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,7 +54,7 @@ class MailShell : public QObject {
   std::string& saveFolder();
 
   // The dialogs, replaceable by tests: a file to save `name` as (start
-  // `folder`), a folder; "" cancels.
+  // `folder`), a folder; "" cancels. Names and paths are native bytes.
   std::function<std::string(const std::string& name, const std::string& folder)> chooseSaveFile;
   std::function<std::string(const std::string& folder)> chooseFolder;
   // Opens a written attachment with the desktop's program.
