@@ -107,16 +107,17 @@ TEST_F(MailViewTest, FoldersListTheirMailsAndTheTitlesFollowTheFolder) {
 }
 
 TEST_F(MailViewTest, RowCellsShowStateClientOrderSubjectAndDate) {
-  const int32_t plain = Add(kFolderReceived, util::EncodeDateTime(2024, 3, 5, 14, 7, 0), "");
+  const double when = util::EncodeDateTime(2024, 3, 5, 14, 7, 0);
+  const int32_t plain = Add(kFolderReceived, when, "");
   ts.mails[plain].charset = util::kCharsetKoi8r;
   ts.mails[plain].subject = util::StrCode(Ru("Привет"), util::kCharsetWindows1251, util::kCharsetKoi8r);
   ts.mails[plain].unread = 1;
   ts.mails[plain].client = 0;
   ts.mails[plain].order = 0;
   ts.mails[plain].attachmentList = {0};
-  const int32_t answered = Add(kFolderReceived, 2, "answered");
+  const int32_t answered = Add(kFolderReceived, when + 1, "answered");
   ts.mails[answered].replyMail = 7;
-  const int32_t mass = Add(kFolderReceived, 3, "mass");
+  const int32_t mass = Add(kFolderReceived, when + 2, "mass");
   ts.mails[mass].massMode = 1;
   ts.mails[mass].client = 5;  // outside the table: no name
   Build(kFolderReceived);
