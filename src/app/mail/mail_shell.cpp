@@ -10,6 +10,7 @@
 #include "core/folders.h"
 #include "mail/attachments.h"
 #include "mail/links.h"
+#include "util/charsets.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 #include "util/status.h"

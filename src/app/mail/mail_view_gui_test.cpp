@@ -2,10 +2,15 @@
 // an HTML body that must not reach the network.
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
-#include <QHostAddress>
-#include <QTcpServer>
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/common/qt_test_application.h"
@@ -14,6 +19,7 @@
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
 #include "mail/mail_view.h"
+#include "util/charsets.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 
@@ -34,17 +40,51 @@ void Press(views::ViewEngine& e, int x, int y) {
   e.MouseUp(views::MouseButton::Left, {}, x, y);
 }
 
+// A listening TCP socket on 127.0.0.1 that counts the connections made to it.
+class LocalServer {
+ public:
+  LocalServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    if (fd_ < 0 || bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || listen(fd_, 8) != 0 ||
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0)
+      return;
+    port_ = ntohs(a.sin_port);
+  }
+  ~LocalServer() {
+    if (fd_ >= 0) close(fd_);
+  }
+  int port() const { return port_; }
+  // Accepts whatever is waiting; the number of connections so far.
+  int Connections() {
+    pollfd p{fd_, POLLIN, 0};
+    while (poll(&p, 1, 0) > 0 && (p.revents & POLLIN)) {
+      const int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) break;
+      close(c);
+      ++connections_;
+    }
+    return connections_;
+  }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+  int connections_ = 0;
+};
+
 struct EditionGuard {
   ~EditionGuard() { util::logEdition = 1; }
 };
 
 TEST_F(MainWindowTest, MailViewShowsFoldersAndFetchesNothingForAnHtmlMail) {
   EditionGuard edition;
-  QTcpServer server;
-  ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
-  int connections = 0;
-  QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
-  const std::string base = "http://127.0.0.1:" + std::to_string(server.serverPort());
+  LocalServer server;
+  ASSERT_GT(server.port(), 0);
+  const std::string base = "http://127.0.0.1:" + std::to_string(server.port());
 
   TForm1 form(ui, env);
   ASSERT_TRUE(form.FormCreate());
@@ -116,14 +156,41 @@ TEST_F(MainWindowTest, MailViewShowsFoldersAndFetchesNothingForAnHtmlMail) {
   WaitFor([&] { return viewer->html()->refusedResources() >= 2; }, 5000);
   EXPECT_GE(viewer->html()->refusedResources(), 2);
   QTest::qWait(300);  // a request, had one been made, would have connected by now
-  EXPECT_EQ(connections, 0);
-  EXPECT_FALSE(server.hasPendingConnections());
+  EXPECT_EQ(server.Connections(), 0);
 
   // "Отображать в текстовом формате" shows the plain alternative.
   form.mailView().SetTextMode(true);
   EXPECT_TRUE(viewer->plain()->isVisible());
   EXPECT_EQ(viewer->plain()->toPlainText().toStdString(), "The plain alternative");
   form.mailView().SetTextMode(false);
+
+  // Another charset for the shown mail is stored in it.
+  form.mailView().SetCharset(util::kCharsetKoi8r);
+  EXPECT_EQ(ws.mails[1].charset, util::kCharsetKoi8r);
+
+  // The filter's text is bold in the plain bodies of the "Фильтр" folder.
+  core::SearchView search{e, form.rowInteraction().state, &form.rowInteraction().selection,
+                          [&] { e.CreateDataS(); }, {}};
+  ws.search.SearchData(search, kModeMails, "BODY", true);
+  ASSERT_EQ(e.Current().currentTab, mail::kFolderFilter);
+  EXPECT_EQ(e.Current().itemCount, 2);  // the plain mail and the sent one
+  EXPECT_EQ(form.mailView().view().shownMail, 0);
+  QTextCursor at(viewer->plain()->document());
+  at.setPosition(7);  // "Plain b|ody text"
+  EXPECT_EQ(at.charFormat().fontWeight(), QFont::Bold);
+  at.setPosition(3);
+  EXPECT_NE(at.charFormat().fontWeight(), QFont::Bold);
+
+  // The server does count a connection made to it.
+  const int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in to{};
+  to.sin_family = AF_INET;
+  to.sin_port = htons(static_cast<uint16_t>(server.port()));
+  to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::connect(probe, reinterpret_cast<sockaddr*>(&to), sizeof to), 0);
+  WaitFor([&] { return server.Connections() == 1; }, 5000);
+  EXPECT_EQ(server.Connections(), 1);
+  close(probe);
 
   // A press on the site strip leads back to the log view, and the viewer goes.
   ASSERT_TRUE(e.sitePressed);
