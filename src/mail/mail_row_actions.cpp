@@ -17,6 +17,9 @@ MailRowActions::MailRowActions(MailStore& store, MailView& view, views::ViewEngi
                                views::ListInteraction& rows)
     : store_(store), view_(view), engine_(engine), rows_(rows) {
   view_.currentMail = [this] { return GetMailNow(); };
+  view_.handled = [this](int kind) {
+    return kind > 0 && kind < views::kClickKinds && static_cast<bool>(rows_.hooks.clickKind[static_cast<size_t>(kind)]);
+  };
 
   auto recordOf = std::move(rows_.selection.recordOfItem);
   rows_.selection.recordOfItem = [this, recordOf](int mode, int tab, int32_t item) -> int32_t {

@@ -193,5 +193,24 @@ TEST_F(MailRowActionsTest, AttachmentLineOffersItsSavesAndOpensTheItemUnderThePo
   EXPECT_EQ(opened, (std::vector<int32_t>{0}));
 }
 
+TEST_F(MailRowActionsTest, CellsOfWindowsNotBuiltYetCarryNoClick) {
+  ts.users.resize(1);
+  ts.users[0].inUse = 1;
+  ts.users[0].data[0] = "Client";
+  const int32_t m = Add(kFolderReceived, 1);
+  ts.mails[m].client = 0;
+  ts.mails[m].massMode = 1;
+  Show(kFolderReceived);
+  const views::TDataS& row = engine.page.rows[2];
+  ASSERT_EQ(row.itemNumber, 1);
+  EXPECT_EQ(row.cells[kColClient].text, "Client");
+  EXPECT_EQ(row.cells[kColClient].clickKind, views::kClickNone);
+  EXPECT_EQ(row.cells[kColState].icon, kIconMassMailing);
+  EXPECT_EQ(row.cells[kColState].clickKind, views::kClickNone);
+  rows.hooks.clickKind[views::kClickClientName] = [](views::ViewEngine&, const views::CellPress&) { return true; };
+  engine.CreateDataS();
+  EXPECT_EQ(engine.page.rows[2].cells[kColClient].clickKind, views::kClickClientName);
+}
+
 }  // namespace
 }  // namespace vondrel::mail

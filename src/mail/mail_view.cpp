@@ -92,7 +92,7 @@ void MailView::FillRow(views::TDataS& row, int32_t record, int tab) const {
     state.recordLink = m.replyMail;
   } else if (m.massMode != 0) {
     state.icon = kIconMassMailing;
-    state.clickKind = views::kClickMassMailing;
+    state.clickKind = Kind(views::kClickMassMailing);
     state.recordLink = record;
   }
 
@@ -101,14 +101,14 @@ void MailView::FillRow(views::TDataS& row, int32_t record, int tab) const {
     views::TStringX& c = row.cells[kColClient];
     c.text = store_.users[static_cast<size_t>(m.client)].data[0];
     c.recordLink = m.client;
-    c.clickKind = views::kClickClientName;
+    c.clickKind = Kind(views::kClickClientName);
   }
   if (m.order >= 0 && static_cast<size_t>(m.order) < store_.orders.size() &&
       store_.orders[static_cast<size_t>(m.order)].inUse) {
     views::TStringX& o = row.cells[kColOrder];
     o.text = store_.orders[static_cast<size_t>(m.order)].data[5];
     o.recordLink = m.order;
-    o.clickKind = views::kClickOrder;
+    o.clickKind = Kind(views::kClickOrder);
   }
 
   views::TStringX& who = row.cells[kColCorrespondent];
@@ -179,7 +179,7 @@ void MailView::ProduceShownMail(views::ViewPage& page) {
   line(RU("От:"), FormatLink(store_, m.fromLink, 0));
   if (m.massMode != 0) {
     if (views::TDataS* row = line(RU("Кому:"), RU("Рассылка (адресов: ") + std::to_string(m.massList.size()) + ")")) {
-      row->cells[1].clickKind = views::kClickMassMailing;
+      row->cells[1].clickKind = Kind(views::kClickMassMailing);
       row->cells[1].recordLink = shownMail;
     }
   } else {
@@ -199,7 +199,7 @@ void MailView::ProduceShownMail(views::ViewPage& page) {
         more.left = files.left + files.width;
         more.width = kAttachmentButtonWidth;
         more.alignment = views::kAlignCentre;
-        more.clickKind = views::kClickAttachmentList;
+        more.clickKind = Kind(views::kClickAttachmentList);
         more.recordLink = shownMail;
         for (int32_t a : m.attachmentList) more.text2 += std::to_string(a) + "\r\n";
       }

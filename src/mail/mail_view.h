@@ -72,11 +72,17 @@ class MailView : public views::ViewProducer {
   std::function<int32_t()> currentMail;
   // Runs at the end of every build (the window places and fills its viewer).
   std::function<void()> produced;
+  // Whether a click kind has its action yet (the client, order, mass-mailing
+  // and attachments-dialog cells come with their windows); a cell whose
+  // kind has none is shown without it. Empty: every kind is set.
+  std::function<bool(int clickKind)> handled;
 
  private:
   void FillRow(views::TDataS& row, int32_t record, int tab) const;
   void ProduceShownMail(views::ViewPage& page);
   void SetTitles(views::TViewMode& view, views::ViewPage& page, int tab) const;
+  // `kind` when it has its action, else no kind.
+  int32_t Kind(int32_t kind) const { return !handled || handled(kind) ? kind : views::kClickNone; }
 
   MailStore& store_;
   const views::FontMetrics& metrics_;
