@@ -18,7 +18,10 @@
 #include "app/mail/mail_viewer.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
+#include "core/file_ops.h"
+#include "mail/attachments.h"
 #include "mail/mail_view.h"
+#include "testing/temp_dir.h"
 #include "util/charsets.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
@@ -197,6 +200,66 @@ TEST_F(MainWindowTest, MailViewShowsFoldersAndFetchesNothingForAnHtmlMail) {
   e.sitePressed(e.currentSiteEntry);
   EXPECT_EQ(e.currentMode, views::kModeLog);
   EXPECT_FALSE(viewer->isVisible());
+  form.close();
+}
+
+// Attachments of the shown mail: opened from the temporary folder, saved
+// through the dialogs into the remembered folder, never outside it.
+TEST_F(MainWindowTest, MailAttachmentsOpenAndSaveUnderSafeNames) {
+  EditionGuard edition;
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  util::logEdition = 0;
+  core::Workspace& ws = form.workspace();
+  mail::MailStore& store = ws.mailStore;
+  store.dataFolder = dir.path() + "maildata/";
+  store.tempFolder = dir.path() + "mailtmp/";
+  for (const std::string& f : {store.dataFolder, store.tempFolder, dir.path() + "saved/", dir.path() + "all/"})
+    core::MakeFolders(f, 0700);
+  testing::WriteAll(dir.file("one.txt"), "first bytes");
+  testing::WriteAll(dir.file("two.txt"), "second");
+  store::TMails m;
+  m.inUse = 1;
+  ASSERT_EQ(mail::CreateAttachment(store, "../evil.txt", dir.file("one.txt"), m.attachmentList), 0);
+  ASSERT_EQ(mail::CreateAttachment(store, "two.txt", dir.file("two.txt"), m.attachmentList), 1);
+  ws.mails.push_back(m);
+  MailShell& shell = form.mailView();
+
+  std::vector<std::string> opened;
+  shell.openFile = [&](const std::string& path) { opened.push_back(path); };
+  EXPECT_TRUE(shell.OpenAttachment(0));
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], store.tempFolder + mail::SafeFileName("../evil.txt"));
+  EXPECT_EQ(opened[0].find("/../"), std::string::npos);
+  EXPECT_EQ(testing::ReadAll(opened[0]), "first bytes");
+
+  std::string proposed;
+  shell.chooseSaveFile = [&](const std::string& name, const std::string& folder) {
+    proposed = folder + "|" + name;
+    return dir.path() + "saved/kept.txt";
+  };
+  shell.saveFolder() = dir.path() + "start/";
+  shell.SaveAttachments({0});
+  EXPECT_EQ(proposed, dir.path() + "start/|" + mail::SafeFileName("../evil.txt"));
+  EXPECT_EQ(testing::ReadAll(dir.path() + "saved/kept.txt"), "first bytes");
+  EXPECT_EQ(shell.saveFolder(), dir.path() + "saved/");
+
+  // Several go to the chosen folder; a name there already gets "_0".
+  std::vector<std::string> offered;
+  shell.chooseFolder = [&](const std::string& folder) {
+    offered.push_back(folder);
+    return dir.path() + "all";
+  };
+  shell.SaveAttachments({0, 1});
+  shell.SaveAttachments({0, 1});
+  EXPECT_EQ(offered, (std::vector<std::string>{dir.path() + "saved/", dir.path() + "all/"}));
+  // A cancelled dialog writes nothing and keeps the folder.
+  shell.chooseSaveFile = [](const std::string&, const std::string&) { return std::string(); };
+  shell.SaveAttachments({1});
+  EXPECT_EQ(testing::ReadAll(dir.path() + "all/" + mail::SafeFileName("../evil.txt")), "first bytes");
+  EXPECT_EQ(testing::ReadAll(dir.path() + "all/two.txt"), "second");
+  EXPECT_EQ(testing::ReadAll(dir.path() + "all/two_0.txt"), "second");
+  EXPECT_EQ(shell.saveFolder(), dir.path() + "all/");
   form.close();
 }
 
