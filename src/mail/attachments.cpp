@@ -73,6 +73,21 @@ std::string NamePart(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// N of a file name "attachment<N>.dat" written as ContainerPath writes
+// it (no leading zeros), or -1.
+int32_t ContainerNumber(std::string_view name) {
+  constexpr std::string_view kHead = "attachment", kTail = ".dat";
+  if (name.size() <= kHead.size() + kTail.size() || !name.starts_with(kHead) || !name.ends_with(kTail)) return -1;
+  const std::string_view digits = name.substr(kHead.size(), name.size() - kHead.size() - kTail.size());
+  if (digits.size() > 9 || (digits.size() > 1 && digits[0] == '0')) return -1;
+  int32_t n = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return -1;
+    n = n * 10 + (c - '0');
+  }
+  return n;
+}
+
 util::Status Damaged(int32_t attachment) {
   return util::Status::Named(store::KindName(store::kKindAttachment) + " " + std::to_string(attachment),
                              util::chooseText(RU("запись повреждена"), "damaged record"));
@@ -90,7 +105,16 @@ void ReadContainerSizes(MailStore& store) {
     if (a.inUse && a.container >= 0 && a.container <= kMaxContainer && a.container > highest) highest = a.container;
   }
   store.containerSizes.assign(static_cast<size_t>(highest + 1), 0);
-  for (int32_t n = 0; n <= highest; ++n) store.containerSizes[n] = util::FileSize(ContainerPath(store, n));
+  if (highest < 0) return;
+  // One pass over the folder instead of a look-up per number: a damaged
+  // record may name a high container that has no file.
+  DIR* dir = ::opendir(store.dataFolder.empty() ? "." : store.dataFolder.c_str());
+  if (!dir) return;
+  while (const dirent* e = ::readdir(dir)) {
+    const int32_t n = ContainerNumber(e->d_name);
+    if (n >= 0 && n <= highest) store.containerSizes[n] = util::FileSize(ContainerPath(store, n));
+  }
+  ::closedir(dir);
 }
 
 int32_t CreateAttachmentFile(MailStore& store) {

@@ -17,7 +17,7 @@ namespace vondrel::mail {
 // A container is closed to new attachments once it has grown past this.
 constexpr int64_t kContainerLimit = 99999999;
 // Container numbers above this in a record are damage, not containers.
-constexpr int32_t kMaxContainer = 99999;
+constexpr int32_t kMaxContainer = 9999;
 
 // "<dataFolder>attachment<N>.dat".
 std::string ContainerPath(const MailStore& store, int32_t container);

@@ -120,10 +120,13 @@ TEST(ReadContainerSizes, OneEntryUpToTheHighestContainerInUse) {
   TestStore t(d.data, d.temp);
   WriteAll(ContainerPath(t.store, 0), "12345");
   WriteAll(ContainerPath(t.store, 2), "12");
-  t.attachments = {{1, 0, 1, 2, "", -1}, {0, 0, 1, 9, "", -1}, {1, 0, 1, -5, "", -1},
+  WriteAll(d.data + "attachment01.dat", "not container 1");
+  WriteAll(d.data + "attachment1.dat.bak", "nor this");
+  fs::create_directories(d.data + "attachment3.dat");
+  t.attachments = {{1, 0, 1, 3, "", -1}, {0, 0, 1, 9, "", -1}, {1, 0, 1, -5, "", -1},
                    {1, 0, 1, 2000000000, "", -1}, {1, 0, 1, 1, "", -1}};
   ReadContainerSizes(t.store);
-  EXPECT_EQ(t.store.containerSizes, (std::vector<int64_t>{5, 0, 2}));
+  EXPECT_EQ(t.store.containerSizes, (std::vector<int64_t>{5, 0, 2, 0}));
   t.attachments.clear();
   ReadContainerSizes(t.store);
   EXPECT_TRUE(t.store.containerSizes.empty());
