@@ -16,6 +16,7 @@ namespace {
 // Light tints of the header block: labels, values.
 constexpr int32_t kLabelColour = 0xE6E6E1;  // (225, 230, 230)
 constexpr int32_t kValueColour = 0xF0F0F0;  // (240, 240, 240)
+constexpr int32_t kButtonColour = 0x8C3C1E;  // (30, 60, 140): the display switch
 
 bool Outgoing(int folder) { return folder == kFolderSent || folder == kFolderCreated; }
 
@@ -166,6 +167,7 @@ void MailView::ProduceShownMail(views::ViewPage& page) {
   button.left = kLabelWidth;
   button.width = 200;
   button.clickKind = views::kClickMailHeader;
+  button.textColour = kButtonColour;
   button.recordLink = shownMail;
 
   auto line = [&](const std::string& label, const std::string& value) -> views::TDataS* {
