@@ -10,6 +10,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QTextCursor>
 #include <QTextEdit>
 
@@ -78,6 +79,13 @@ class LocalServer {
   int port_ = 0;
   int connections_ = 0;
 };
+
+// The viewer's open context menu, or nullptr.
+QMenu* OpenMenu() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible() && m->objectName() == "MailViewerMenu") return m;
+  return nullptr;
+}
 
 struct EditionGuard {
   ~EditionGuard() { util::logEdition = 1; }
@@ -167,8 +175,19 @@ TEST_F(MainWindowTest, MailViewShowsFoldersAndFetchesNothingForAnHtmlMail) {
   EXPECT_EQ(viewer->plain()->toPlainText().toStdString(), "The plain alternative");
   form.mailView().SetTextMode(false);
 
-  // Another charset for the shown mail is stored in it.
-  form.mailView().SetCharset(util::kCharsetKoi8r);
+  // The viewer's menu offers the four charsets, the mail's checked; another
+  // one chosen is stored in the mail.
+  emit viewer->html()->customContextMenuRequested(QPoint(5, 5));
+  QMenu* menu = nullptr;
+  WaitFor([&] { return (menu = OpenMenu()) != nullptr; }, 5000);
+  ASSERT_NE(menu, nullptr);
+  QAction* koi8 = menu->findChild<QAction*>("Charset1");
+  ASSERT_NE(koi8, nullptr);
+  EXPECT_TRUE(menu->findChild<QAction*>("Charset0")->isChecked());
+  EXPECT_FALSE(koi8->isChecked());
+  EXPECT_EQ(koi8->text().toStdString(), "KOI8-R");
+  koi8->trigger();
+  menu->close();
   EXPECT_EQ(ws.mails[1].charset, util::kCharsetKoi8r);
 
   // The filter's text is bold in the plain bodies of the "Фильтр" folder.
