@@ -128,9 +128,12 @@ void MailView::Produce(int, views::TViewMode& view, views::ViewPage& page) {
   SetTitles(view, page, tab);
   // The list part ends at the divider; the header block and the viewer
   // need room below it.
+  // Without a divider of its own (the mode's start value) the list takes
+  // half the surface; a moved divider keeps 8 rows below it.
   const int minList = page.used + 1;
-  if (view.listRows > page.capacity - 8) view.listRows = std::max(minList, page.capacity / 2);
-  const int listEnd = std::max(std::min(view.listRows, page.capacity), minList);
+  if (view.listRows >= views::kPageRows) view.listRows = page.capacity / 2;
+  view.listRows = std::clamp(view.listRows, minList, std::max(minList, page.capacity - 8));
+  const int listEnd = view.listRows;
   for (int32_t item = view.scrollTop + 1; item <= view.itemCount && page.used < listEnd; ++item) {
     views::TDataS* row = page.Add(views::kRowItem);
     if (!row) break;

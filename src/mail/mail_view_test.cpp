@@ -47,12 +47,12 @@ class MailViewTest : public ::testing::Test {
   }
 
   // Builds the page of `tab` with the cursor on `cursor` (1-based, 0 none).
-  views::ViewPage& Build(int tab, int32_t cursor = 0, int32_t scrollTop = 0) {
+  views::ViewPage& Build(int tab, int32_t cursor = 0, int32_t scrollTop = 0, int listRows = 10) {
     UpdateMails(ts.store);
     SortMails(ts.store);
     views::TViewMode& m = modes[views::kModeMails];
     m.currentTab = tab;
-    m.listRows = 10;
+    m.listRows = listRows;
     m.itemCount = view.ItemCount(views::kModeMails, tab);
     m.scrollTop = scrollTop;
     m.currentItem = cursor;
@@ -212,6 +212,18 @@ TEST_F(MailViewTest, AttachmentLineGetsTheButtonOnlyWhenItsTextIsTooWide) {
   EXPECT_EQ(wide.cells[2].width, kAttachmentButtonWidth);
   EXPECT_EQ(wide.cells[2].left, 1000 - kAttachmentButtonWidth);
   EXPECT_EQ(wide.cells[2].clickKind, views::kClickAttachmentList);
+}
+
+// The list leaves room for the shown mail: half the surface until the
+// divider is moved, then at least 8 rows below it.
+TEST_F(MailViewTest, ListPartLeavesRoomForTheShownMail) {
+  Add(kFolderReceived, 1, "one");
+  const std::pair<int, int> cases[] = {{views::kPageRows, 15}, {28, 22}, {12, 12}, {1, 3}};
+  for (const auto& [asked, kept] : cases) {
+    Build(kFolderReceived, 1, 0, asked);
+    EXPECT_EQ(modes[views::kModeMails].listRows, kept) << asked;
+    EXPECT_EQ(Row(kept + 1).rowKind, views::kRowHeading) << asked;
+  }
 }
 
 // A page far down a long folder holds the same rows as one at its start.
