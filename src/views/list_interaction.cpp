@@ -12,7 +12,8 @@ namespace {
 bool MainMode(int mode) { return mode <= kModeTrafficReports || (mode >= 17 && mode <= 22); }
 bool DialogList(int mode) { return (mode >= 6 && mode <= 11) || mode == kModeTemplates; }
 bool HandKind(int kind) {
-  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder);
+  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder) ||
+         kind == kClickMailHeader;
 }
 // Kinds whose press ends after their action and a rebuild.
 bool EndingKind(int kind) {

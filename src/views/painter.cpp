@@ -14,7 +14,8 @@ namespace {
 constexpr int kTextTop = 3;  // text 17 pixels above the row's bottom
 
 bool IsLinkKind(int kind) {
-  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder);
+  return kind == kClickReportRow || kind == kClickLink || (kind >= kClickAttachmentList && kind <= kClickOrder) ||
+         kind == kClickMailHeader;
 }
 
 class PagePainter {
@@ -40,6 +41,7 @@ class PagePainter {
         case kRowHeading:
           c_.FillRect(0, top, width_, kRowHeight, col_[kColHeader]);
           c_.DrawText(5, top + kTextTop, row.cells[0].text, Colour(row.cells[0]), TextStyle::Bold);
+          HeadingButtons(row, i + 1, top);
           carried = -1;
           continue;
         case kRowHeader:
@@ -132,6 +134,18 @@ class PagePainter {
       if (row.rowKind == kRowHeader && cell.alignment == kAlignCentre) align = kAlignCentre;
       const int lead = (c == 0 ? 5 : 0) + (align == kAlignLeft ? iconShift : 0);
       Text(cell.text, left, width, lead, align, top, colour, style);
+    }
+  }
+
+  // The clickable cells with a span of their own on a heading row (the mail
+  // view's display switch), drawn as links.
+  void HeadingButtons(const TDataS& row, int rowNo, int top) {
+    for (int c = 1; c < kMaxColumns; ++c) {
+      const TStringX& cell = row.cells[c];
+      if (cell.width <= 0 || cell.text.empty() || cell.clickKind == kClickNone) continue;
+      const bool hovered = rowNo == pointerRow_ && c + 1 == pointerColumn_;
+      Text(cell.text, cell.left, cell.width, 0, cell.alignment, top, hovered ? kColourLink : Colour(cell),
+           TextStyle::Normal);
     }
   }
 

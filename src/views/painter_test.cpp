@@ -116,6 +116,39 @@ TEST_F(PainterTest, DetailRowUnderThePointerIsTinted) {
   EXPECT_EQ(RowColour(6), Col(kColDetailRow));
 }
 
+// A heading's own clickable cell (the mail view's display switch) is drawn
+// at its span, in the link colour under the pointer.
+class ButtonHeadingProducer : public ScriptProducer {
+ public:
+  void Produce(int mode, TViewMode& view, ViewPage& page) override {
+    ScriptProducer::Produce(mode, view, page);
+    TStringX& b = page.rows[page.used - 1].cells[1];
+    b.text = "switch";
+    b.left = 150;
+    b.width = 200;
+    b.clickKind = kClickMailHeader;
+    b.textColour = 0x123456;
+  }
+};
+
+TEST_F(PainterTest, HeadingButtonIsDrawnAtItsSpan) {
+  ButtonHeadingProducer producer;
+  producer.lines = {{kRowItem, 1, "a"}, {kRowHeading, 0, "Details"}};
+  engine.SetProducer(kModeMails, &producer);
+  engine.modes[kModeMails].listRows = 3;
+  engine.CreateDataSBegin(kModeMails);
+  Paint();
+  const auto* button = canvas.TextCall("switch");
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->x, 150);
+  EXPECT_EQ(button->y / kRowHeight, 3);
+  EXPECT_EQ(button->colour, 0x123456);
+  engine.pointerX = 200;
+  engine.pointerY = 3 * kRowHeight + 5;
+  Paint();
+  EXPECT_EQ(canvas.TextCall("switch")->colour, kColourLink);
+}
+
 TEST_F(PainterTest, BarLengthIsThousandthsOfTheFreeWidth) {
   TableProducer producer;
   producer.tabs = {{}, {{{"Jan", "12", "3 000"}, {0, 500, 1000}, false}}};

@@ -112,6 +112,7 @@ RowMenu BuildRowMenu(RowState& s, const RowMenuContext& c) {
       break;
     default: break;
   }
+  m.insert(m.end(), c.ownerEntries.begin(), c.ownerEntries.end());
   AddMenuButton(m, kActSeparator, h);
   AddMenuButton(m, kActCopy, h);
   return m;

@@ -38,6 +38,9 @@ struct RowMenuContext {
   int orderFolder = 0;  // 1..3
   // The size unit in use (log and traffic views).
   int64_t sizeUnit = 1024;
+  // Entries the row's owner builds itself (the mail view's), placed before
+  // the closing separator and "Copy".
+  RowMenu ownerEntries;
 };
 
 // The dotted text of the first `parts` numbers of an address ("212.107").
@@ -46,7 +49,7 @@ std::string AddressPrefix(const std::array<uint8_t, 4>& ip, int parts);
 // The menu of a right press. Sets s.hoveredText from the context; expects
 // s.visitorContext, s.linkedClient and s.linkedNote already set by the press.
 // Mail-view entries and the history-line entries of the clients view belong
-// to their owners and are not built here.
+// to their owners, who pass them in c.ownerEntries.
 RowMenu BuildRowMenu(RowState& s, const RowMenuContext& c);
 
 }  // namespace vondrel::views

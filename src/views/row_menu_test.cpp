@@ -143,5 +143,23 @@ TEST(RowActionsTest, DispatcherCallsOnlyRegisteredOwners) {
   EXPECT_EQ(after, 1);
 }
 
+TEST(RowMenuTest, OwnerEntriesComeBeforeTheClosingCopy) {
+  RowState s;
+  RowMenuContext ctx;
+  ctx.mode = kModeMails;
+  ctx.cellText = "subject";
+  AddMenuButton(ctx.ownerEntries, 24, ctx.cellText);
+  AddMenuButton(ctx.ownerEntries, 54, ctx.cellText, "a.txt");
+  const RowMenu m = BuildRowMenu(s, ctx);
+  ASSERT_EQ(m.size(), 4u);
+  EXPECT_EQ(m[0].tag, 24);
+  EXPECT_EQ(m[1].caption, util::Utf8ToCp1251("Сохранить <a.txt>"));
+  EXPECT_TRUE(m[2].separator);
+  EXPECT_EQ(m[3].tag, kActCopy);
+  // Not on a heading row.
+  ctx.rowKind = kRowHeading;
+  EXPECT_TRUE(BuildRowMenu(s, ctx).empty());
+}
+
 }  // namespace
 }  // namespace vondrel::views

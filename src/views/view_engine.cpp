@@ -335,6 +335,10 @@ int ViewEngine::CheckHeadResize(int row, int mode, bool start) {
     return -1;
   }
   if (r.rowKind == kRowHeading) {
+    // A clickable cell of the heading (the mail view's display switch) is not the divider.
+    for (const TStringX& cell : r.cells)
+      if (cell.clickKind != kClickNone && cell.width > 0 && pointerX > cell.left && pointerX < cell.left + cell.width)
+        return -1;
     if (start) {
       dragColumn_ = 0;
       dragStartY_ = pointerY;

@@ -238,6 +238,33 @@ TEST_F(ViewEngineTest, DraggingTheDividerMovesItByWholeRowsWithinLimits) {
   EXPECT_FALSE(engine.WheelScrollBar(1, 300, heading + 5));
 }
 
+// A heading with a clickable cell of its own (a display switch): a press on
+// that cell is not the divider, the rest of the row still is.
+class SwitchHeadingProducer : public PaneProducer {
+ public:
+  void Produce(int mode, TViewMode& view, ViewPage& page) override {
+    PaneProducer::Produce(mode, view, page);
+    TStringX& button = page.rows[page.used - 1].cells[1];
+    button.text = "switch";
+    button.left = 150;
+    button.width = 200;
+    button.clickKind = kClickMailHeader;
+  }
+};
+
+TEST_F(ViewEngineTest, AClickableCellOfTheHeadingIsNotTheDivider) {
+  SwitchHeadingProducer pane;
+  engine.SetProducer(kModeMails, &pane);
+  engine.modes[kModeMails].listRows = 10;
+  engine.CreateDataSBegin(kModeMails);
+  engine.pointerX = 200;
+  EXPECT_EQ(engine.CheckHeadResize(11, kModeMails, false), -1);
+  engine.pointerX = 100;
+  EXPECT_EQ(engine.CheckHeadResize(11, kModeMails, false), 0);
+  engine.pointerX = 400;
+  EXPECT_EQ(engine.CheckHeadResize(11, kModeMails, false), 0);
+}
+
 TEST_F(ViewEngineTest, PressesOnTheLogStripSwitchBetweenLogAndReports) {
   std::vector<std::pair<int, int>> chosen;
   engine.tabChanged = [&](int mode, int tab) { chosen.emplace_back(mode, tab); };

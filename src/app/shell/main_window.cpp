@@ -9,6 +9,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,7 +21,6 @@
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyle>
-#include <QTextBrowser>
 #include <QTextEdit>
 #include <QToolBar>
 #include <QToolButton>
@@ -33,6 +33,7 @@
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
 #include "app/shell/log_view_shell.h"
+#include "app/mail/mail_shell.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
@@ -78,16 +79,12 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   scrollBar2_ = new QScrollBar(Qt::Vertical, client_);
   scrollBar2_->setObjectName("ScrollBar2");
 
-  // Hidden until other parts need them: mail viewers, in-place cell editors,
-  // the list of search suggestions.
+  // Hidden until other parts need them: in-place cell editors, the list of
+  // search suggestions. The mail viewers come with the mail view.
   auto hidden = [this](QWidget* w, const char* name) {
     w->setObjectName(name);
     w->hide();
   };
-  auto* html = new QTextBrowser(client_);
-  html->setOpenLinks(false);  // no remote loading; links go through the shell
-  hidden(new QTextEdit(client_), "RichEdit1");
-  hidden(html, "HtmlViewer1");
   hidden(new QLineEdit(client_), "CellEdit");
   hidden(new QPlainTextEdit(client_), "CellMemo");
   hidden(new QComboBox(client_), "CellCombo");
@@ -125,6 +122,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   sites_ = new SiteCommands(*this);
   reports_ = std::make_unique<ReportWiring>(*this);
   WireReportsToLog();
+  WireMail();
   qApp->installEventFilter(this);
 }
 
@@ -341,6 +339,26 @@ void TForm1::WireLogCommands() {
                        [this](util::BigTime& t) { return EditInterval(this, t, ws_.data.windowPlacements); }))
       logRuns_.N56Click();
   });
+}
+
+// The mail view shows in the full edition only; a press on the site strip
+// leads back to the log view.
+void TForm1::WireMail() {
+  mail_ = std::make_unique<MailShell>(ws_, engine_, rows_, list_, this);
+  if (QAction* a = Action("ToolButton4")) connect(a, &QAction::triggered, this, [this] { mail_->ShowMailView(); });
+  if (QAction* a = Action("MailTextMode")) {
+    a->setCheckable(true);
+    a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    connect(a, &QAction::toggled, this, [this](bool on) { mail_->SetTextMode(on); });
+  }
+  auto sitePressed = engine_.sitePressed;
+  engine_.sitePressed = [this, sitePressed](int entry) {
+    if (engine_.currentMode != views::kModeLog && engine_.currentMode != views::kModeTrafficReports) {
+      engine_.CreateDataSBegin(views::kModeLog);
+      if (entry == engine_.currentSiteEntry) return;
+    }
+    if (sitePressed) sitePressed(entry);
+  };
 }
 
 void TForm1::N49Click() {

@@ -27,6 +27,7 @@ namespace vondrel::app {
 
 class ListSurface;
 class LogViewShell;
+class MailShell;
 class QtUi;
 class SearchPanel;
 class SiteCommands;
@@ -57,6 +58,8 @@ class TForm1 : public QMainWindow {
   // The log view: its producer, search target, filters and notes.
   LogViewShell& logView() { return *logView_; }
   ReportWiring& reports() { return *reports_; }
+  // The mail view (full edition): its producer, search target, actions, viewer.
+  MailShell& mailView() { return *mail_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -85,6 +88,7 @@ class TForm1 : public QMainWindow {
   void WireLogCommands();
   void WireReportsToLog();
   void N49Click();  // the money window
+  void WireMail();   // the mail view, its tool button and menu entry
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -95,6 +99,7 @@ class TForm1 : public QMainWindow {
   views::ListInteraction rows_;
   std::unique_ptr<LogViewShell> logView_;  // reads logRuns_' data: goes first
   std::unique_ptr<ReportWiring> reports_;  // the traffic report view
+  std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;
