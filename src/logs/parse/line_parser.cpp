@@ -78,6 +78,79 @@ inline void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
   }
 }
 
+// First byte equal to c in [p, end), or nullptr.
+inline const char* FindByte(const char* p, const char* end, char c) {
+  return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+}
+
+// The usual line, whole in the chunk: it ends at a line feed, holds no
+// carriage return and no backslash (so no quote is escaped), is no longer
+// than kMaxToken (so no token is capped) and has all nine fields. Such a line
+// is cut at its delimiters directly, with the same rules and the same
+// FinishState as the state machine below; any other line is left to it.
+// Returns false, having changed nothing but the record's fields, when the
+// line is not of that kind.
+bool ReadUsualLine(TLogFile& f, uint64_t& processedBytes) {
+  const char* const base = f.buffer.get();
+  const char* p = base + f.bufferPos;
+  const char* const end = base + f.bufferLength;
+  const char* const lineEnd = FindAny(p, end, '\n', '\r', '\\', '\n');
+  if (lineEnd == nullptr || *lineEnd != '\n' || static_cast<size_t>(lineEnd - p) > kMaxToken) return false;
+  TLoad& r = f.current;
+  // Client, ident and user end at a space; "[" follows the user.
+  const char* q = FindByte(p, lineEnd, ' ');
+  if (q == nullptr) return false;
+  r.clientHost.assign(p, static_cast<size_t>(q - p));
+  FinishState(kClient, r, f.token);
+  for (int skipped = 0; skipped < 2; ++skipped) {
+    q = FindByte(q + 1, lineEnd, ' ');
+    if (q == nullptr) return false;
+  }
+  p = q + 1 + SkipAfter(kUser);
+  if (p >= lineEnd) return false;
+  // The time ends at "]", followed by a space and the opening quote.
+  q = FindByte(p, lineEnd, ']');
+  if (q == nullptr) return false;
+  f.token.assign(p, static_cast<size_t>(q - p));
+  FinishState(kTime, r, f.token);
+  p = q + 1 + SkipAfter(kTime);
+  if (p >= lineEnd) return false;
+  // The request ends at the first space right after a quote (none is escaped).
+  for (q = p;; ++q) {
+    q = FindByte(q, lineEnd, '"');
+    if (q == nullptr || q + 1 >= lineEnd) return false;
+    if (q[1] == ' ') break;
+  }
+  ++q;
+  r.request.assign(p, static_cast<size_t>(q - p));
+  FinishState(kRequest, r, f.token);
+  // Status and size end at a space; the size is followed by the opening quote.
+  for (const int state : {kStatus, kSize}) {
+    p = q + 1;
+    q = FindByte(p, lineEnd, ' ');
+    if (q == nullptr) return false;
+    f.token.assign(p, static_cast<size_t>(q - p));
+    FinishState(state, r, f.token);
+  }
+  p = q + 1 + SkipAfter(kSize);
+  if (p >= lineEnd) return false;
+  // The referer ends at the next quote, followed by a space and the agent's
+  // opening quote; the agent runs to the line end.
+  q = FindByte(p, lineEnd, '"');
+  if (q == nullptr) return false;
+  r.referer.assign(p, static_cast<size_t>(q - p));
+  FinishState(kReferer, r, f.token);
+  p = q + 1 + SkipAfter(kReferer);
+  if (p > lineEnd) return false;
+  r.userAgent.assign(p, static_cast<size_t>(lineEnd - p));
+  FinishLine(kAgent, r, f.token);
+  // Every byte was looked at but the six passed over between fields.
+  constexpr int kPassedOver = SkipAfter(kUser) + SkipAfter(kTime) + SkipAfter(kSize) + SkipAfter(kReferer);
+  processedBytes += static_cast<uint64_t>(lineEnd + 1 - (base + f.bufferPos)) - kPassedOver;
+  f.bufferPos = static_cast<uint32_t>(lineEnd + 1 - base);
+  return true;
+}
+
 }  // namespace
 
 bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
@@ -88,6 +161,12 @@ bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
     f.atEnd = true;
     return false;
   }
+  if (f.bufferPos < f.bufferLength && ReadUsualLine(f, processedBytes)) {
+    SkipBlankLines(f, processedBytes);
+    f.atEnd = f.Exhausted();
+    return true;
+  }
+  ResetLoad(r);
   int state = kClient;
   std::string* dst = TokenOf(state, r, f.token);
   bool escaped = false;     // request, referer: the next byte follows an unescaped backslash

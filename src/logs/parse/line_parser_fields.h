@@ -32,7 +32,7 @@ inline std::string* TokenOf(int state, TLoad& r, std::string& scratch) {
 
 // Bytes passed over after a state ends: the "[" before the time, the space and
 // quote after it, the quote before the referer, the space and quote after it.
-inline int SkipAfter(int state) {
+constexpr int SkipAfter(int state) {
   switch (state) {
     case kUser: return 1;
     case kTime: return 2;
