@@ -90,13 +90,12 @@ inline const char* FindByte(const char* p, const char* end, char c) {
 // FinishState as the state machine below; any other line is left to it.
 // Returns false, having changed nothing but the record's fields, when the
 // line is not of that kind.
-bool ReadUsualLine(TLogFile& f, uint64_t& processedBytes) {
+bool ReadUsualLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
   const char* const base = f.buffer.get();
   const char* p = base + f.bufferPos;
   const char* const end = base + f.bufferLength;
   const char* const lineEnd = FindAny(p, end, '\n', '\r', '\\', '\n');
   if (lineEnd == nullptr || *lineEnd != '\n' || static_cast<size_t>(lineEnd - p) > kMaxToken) return false;
-  TLoad& r = f.current;
   // Client, ident and user end at a space; "[" follows the user.
   const char* q = FindByte(p, lineEnd, ' ');
   if (q == nullptr) return false;
@@ -153,15 +152,16 @@ bool ReadUsualLine(TLogFile& f, uint64_t& processedBytes) {
 
 }  // namespace
 
-bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
-  TLoad& r = f.current;
+bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) { return ReadLogLine(f, f.current, processedBytes); }
+
+bool ReadLogLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
   ResetLoad(r);
   SkipBlankLines(f, processedBytes);
   if (f.Exhausted()) {
     f.atEnd = true;
     return false;
   }
-  if (f.bufferPos < f.bufferLength && ReadUsualLine(f, processedBytes)) {
+  if (f.bufferPos < f.bufferLength && ReadUsualLine(f, r, processedBytes)) {
     SkipBlankLines(f, processedBytes);
     f.atEnd = f.Exhausted();
     return true;
