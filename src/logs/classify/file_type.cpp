@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "logs/classify/classify_tables.h"
 
@@ -13,49 +15,37 @@ bool Listed(const TExtensionData& list, std::string_view extension) {
   return std::find(list.extensions.begin(), list.extensions.end(), extension) != list.extensions.end();
 }
 
-// An extension of at most 8 bytes as one number and its length, so that it
-// is compared with each listed one in one step instead of a memcmp each.
-struct PackedExtension {
-  uint64_t bytes = 0;
-  size_t size = 0;
-};
-
-PackedExtension Pack(std::string_view e) {
-  PackedExtension p;
-  p.size = e.size();
-  std::memcpy(&p.bytes, e.data(), std::min<size_t>(e.size(), 8));
-  return p;
+// An extension of at most 8 bytes as one number, so that it is compared
+// with each listed extension of its length in one step.
+uint64_t Pack(std::string_view e) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < e.size(); ++i) v |= uint64_t{static_cast<uint8_t>(e[i])} << (8 * i);
+  return v;
 }
 
-// The page and picture extensions of up to 8 bytes, packed; a longer listed
-// one can only match a longer extension, which goes through Listed.
+// The page and picture extensions of up to 8 bytes, packed, by length, pages
+// first (an extension in both lists is a page). A longer listed one can only
+// match a longer extension, which goes through Listed.
 struct PackedLists {
-  std::array<PackedExtension, 32> items;
-  std::array<uint8_t, 32> types{};
-  size_t count = 0;
+  std::array<std::vector<std::pair<uint64_t, uint8_t>>, 9> bySize;
   PackedLists() {
     for (const auto& [list, type] : {std::pair{&PageExtensions(), kFileTypePage},
-                                     std::pair{&PictureExtensions(), kFileTypePicture}}) {
-      for (std::string_view e : list->extensions) {
-        if (e.size() > 8 || count == items.size()) continue;
-        items[count] = Pack(e);
-        types[count++] = type;
-      }
-    }
+                                     std::pair{&PictureExtensions(), kFileTypePicture}})
+      for (std::string_view e : list->extensions)
+        if (e.size() < bySize.size()) bySize[e.size()].emplace_back(Pack(e), type);
   }
 };
 
 uint8_t TypeOfExtension(std::string_view extension) {
-  if (extension.size() > 8) {
+  static const PackedLists lists;
+  if (extension.size() >= lists.bySize.size()) {
     if (Listed(PageExtensions(), extension)) return kFileTypePage;
     if (Listed(PictureExtensions(), extension)) return kFileTypePicture;
     return kFileTypeOther;
   }
-  static const PackedLists lists;
-  const PackedExtension p = Pack(extension);
-  // Pages come first in the lists: an extension in both is a page.
-  for (size_t i = 0; i < lists.count; ++i)
-    if (lists.items[i].bytes == p.bytes && lists.items[i].size == p.size) return lists.types[i];
+  const uint64_t packed = Pack(extension);
+  for (const auto& [bytes, type] : lists.bySize[extension.size()])
+    if (bytes == packed) return type;
   return kFileTypeOther;
 }
 
@@ -66,9 +56,10 @@ std::string_view ExtensionOfRequest(std::string_view request) {
   if (cut == std::string_view::npos) cut = request.find(' ');
   request = request.substr(0, cut);
   if (request.size() < 3) return {};
-  const size_t dot = request.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return request.substr(dot);
+  // memrchr: the search runs over the whole path of every request.
+  const void* dot = ::memrchr(request.data(), '.', request.size());
+  if (dot == nullptr || dot == request.data()) return {};
+  return request.substr(static_cast<size_t>(static_cast<const char*>(dot) - request.data()));
 }
 
 }  // namespace

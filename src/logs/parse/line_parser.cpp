@@ -110,8 +110,7 @@ bool ReadUsualLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
   // The time ends at "]", followed by a space and the opening quote.
   q = FindByte(p, lineEnd, ']');
   if (q == nullptr) return false;
-  f.token.assign(p, static_cast<size_t>(q - p));
-  FinishState(kTime, r, f.token);
+  FinishTokenState(kTime, r, std::string_view(p, static_cast<size_t>(q - p)));
   p = q + 1 + SkipAfter(kTime);
   if (p >= lineEnd) return false;
   // The request ends at the first space right after a quote (none is escaped).
@@ -128,8 +127,7 @@ bool ReadUsualLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
     p = q + 1;
     q = FindByte(p, lineEnd, ' ');
     if (q == nullptr) return false;
-    f.token.assign(p, static_cast<size_t>(q - p));
-    FinishState(state, r, f.token);
+    FinishTokenState(state, r, std::string_view(p, static_cast<size_t>(q - p)));
   }
   p = q + 1 + SkipAfter(kSize);
   if (p >= lineEnd) return false;

@@ -100,22 +100,34 @@ void ResetLoad(TLoad& r) {
   r.consumed = false;
 }
 
+void FinishTokenState(int state, TLoad& r, std::string_view token) {
+  switch (state) {
+    case kTime:
+      r.time = StrToDate2L(token);
+      break;
+    case kStatus:
+      if (!token.empty()) r.status = Number(token, 0);
+      break;
+    case kSize:
+      r.size = ReadLogSize(token);
+      break;
+    default:
+      break;
+  }
+}
+
 void FinishState(int state, TLoad& r, std::string& scratch) {
   switch (state) {
     case kClient:
       ReadClient(r);
       break;
     case kTime:
-      r.time = StrToDate2L(scratch);
+    case kStatus:
+    case kSize:
+      FinishTokenState(state, r, scratch);
       break;
     case kRequest:  // drop the closing quote
       if (!r.request.empty() && r.request.back() == '"') r.request.pop_back();
-      break;
-    case kStatus:
-      if (!scratch.empty()) r.status = Number(scratch, 0);
-      break;
-    case kSize:
-      r.size = ReadLogSize(scratch);
       break;
     case kReferer:
       if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();

@@ -75,6 +75,9 @@ int64_t ReadLogSize(std::string_view token);
 // lines are passed over).
 inline bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
+// FinishState of the states whose token is no field of its own (time,
+// status, size), with the token as it stands.
+void FinishTokenState(int state, TLoad& r, std::string_view token);
 // Applies a state's token to its field when its end byte was read.
 void FinishState(int state, TLoad& r, std::string& scratch);
 // Applies the token of the state the line ended in (at a line end or the end
