@@ -78,9 +78,22 @@ inline void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
   }
 }
 
-// First byte equal to c in [p, end), or nullptr.
+// First byte equal to c in [p, end), or nullptr. Inline rather than memchr:
+// the tokens it ends are mostly shorter than 16 bytes.
 inline const char* FindByte(const char* p, const char* end, char c) {
-  return static_cast<const char*>(std::memchr(p, c, static_cast<size_t>(end - p)));
+#if defined(__SSE2__)
+  const __m128i vc = _mm_set1_epi8(c);
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, vc));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == c) return p;
+  }
+  return nullptr;
 }
 
 // The usual line, whole in the chunk: it ends at a line feed, holds no

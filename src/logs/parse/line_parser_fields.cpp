@@ -45,9 +45,11 @@ void ReadClientSlow(TLoad& r) {
   r.clientHost.clear();
 }
 
+}  // namespace
+
 // The same rule in one pass for the usual token of digits and dots; any
 // other byte (or a part of more than 9 digits) goes the slow way.
-void ReadClient(TLoad& r) {
+void ReadClientToken(TLoad& r) {
   std::array<uint8_t, 4> ip{};
   int parts = 0, digits = 0;
   uint32_t value = 0;
@@ -70,8 +72,6 @@ void ReadClient(TLoad& r) {
   r.clientIp = ip;
   r.clientHost.clear();
 }
-
-}  // namespace
 
 int64_t ReadLogSize(std::string_view s) {
   if (s.empty() || s[0] == '-') return 0;
@@ -116,30 +116,5 @@ void FinishTokenState(int state, TLoad& r, std::string_view token) {
   }
 }
 
-void FinishState(int state, TLoad& r, std::string& scratch) {
-  switch (state) {
-    case kClient:
-      ReadClient(r);
-      break;
-    case kTime:
-    case kStatus:
-    case kSize:
-      FinishTokenState(state, r, scratch);
-      break;
-    case kRequest:  // drop the closing quote
-      if (!r.request.empty() && r.request.back() == '"') r.request.pop_back();
-      break;
-    case kReferer:
-      if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();
-      break;
-    case kAgent:
-      if (r.userAgent.size() >= 2 && r.userAgent[0] == '-' && r.userAgent[1] == '"') r.userAgent.clear();
-      break;
-    default:
-      break;
-  }
-}
-
-void FinishLine(int state, TLoad& r, std::string& scratch) { FinishState(state, r, scratch); }
 
 }  // namespace vondrel::logs
