@@ -1,6 +1,10 @@
 #include "logs/classify/file_type.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <utility>
+#include <vector>
 
 #include "logs/classify/classify_tables.h"
 
@@ -11,6 +15,40 @@ bool Listed(const TExtensionData& list, std::string_view extension) {
   return std::find(list.extensions.begin(), list.extensions.end(), extension) != list.extensions.end();
 }
 
+// An extension of at most 8 bytes as one number, so that it is compared
+// with each listed extension of its length in one step.
+uint64_t Pack(std::string_view e) {
+  uint64_t v = 0;
+  for (size_t i = 0; i < e.size(); ++i) v |= uint64_t{static_cast<uint8_t>(e[i])} << (8 * i);
+  return v;
+}
+
+// The page and picture extensions of up to 8 bytes, packed, by length, pages
+// first (an extension in both lists is a page). A longer listed one can only
+// match a longer extension, which goes through Listed.
+struct PackedLists {
+  std::array<std::vector<std::pair<uint64_t, uint8_t>>, 9> bySize;
+  PackedLists() {
+    for (const auto& [list, type] : {std::pair{&PageExtensions(), kFileTypePage},
+                                     std::pair{&PictureExtensions(), kFileTypePicture}})
+      for (std::string_view e : list->extensions)
+        if (e.size() < bySize.size()) bySize[e.size()].emplace_back(Pack(e), type);
+  }
+};
+
+uint8_t TypeOfExtension(std::string_view extension) {
+  static const PackedLists lists;
+  if (extension.size() >= lists.bySize.size()) {
+    if (Listed(PageExtensions(), extension)) return kFileTypePage;
+    if (Listed(PictureExtensions(), extension)) return kFileTypePicture;
+    return kFileTypeOther;
+  }
+  const uint64_t packed = Pack(extension);
+  for (const auto& [bytes, type] : lists.bySize[extension.size()])
+    if (bytes == packed) return type;
+  return kFileTypeOther;
+}
+
 std::string_view ExtensionOfRequest(std::string_view request) {
   if (size_t p = request.find(' '); p != std::string_view::npos) request.remove_prefix(p + 1);
   size_t cut = request.find('?');
@@ -18,9 +56,10 @@ std::string_view ExtensionOfRequest(std::string_view request) {
   if (cut == std::string_view::npos) cut = request.find(' ');
   request = request.substr(0, cut);
   if (request.size() < 3) return {};
-  const size_t dot = request.rfind('.');
-  if (dot == std::string_view::npos || dot == 0) return {};
-  return request.substr(dot);
+  // memrchr: the search runs over the whole path of every request.
+  const void* dot = ::memrchr(request.data(), '.', request.size());
+  if (dot == nullptr || dot == request.data()) return {};
+  return request.substr(static_cast<size_t>(static_cast<const char*>(dot) - request.data()));
 }
 
 }  // namespace
@@ -29,11 +68,7 @@ FileTypeResult StrToFileType(std::string_view text, bool isExtension) {
   FileTypeResult r;
   r.extension = isExtension ? text : ExtensionOfRequest(text);
   if (r.extension.empty()) return r;
-  if (Listed(PageExtensions(), r.extension)) {
-    r.type = kFileTypePage;
-  } else if (Listed(PictureExtensions(), r.extension)) {
-    r.type = kFileTypePicture;
-  }
+  r.type = TypeOfExtension(r.extension);
   return r;
 }
 

@@ -34,6 +34,9 @@ TEST(StrToFileTypeTest, RequestLinesAndExtensions) {
       {".ico", true, ".ico", 2},
       {"png", true, "png", 0},
       {"", true, "", 0},
+      {std::string(".gif\0", 5), true, std::string(".gif\0", 5), 0},  // length counts, not only bytes
+      {".html.gif", true, ".html.gif", 0},                // longer than any listed one
+      {"GET /a.jpeg.gif HTTP/1.1", false, ".gif", 2},
   };
   for (const Case& c : cases) {
     const FileTypeResult r = StrToFileType(c.text, c.isExtension);

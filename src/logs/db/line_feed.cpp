@@ -97,11 +97,11 @@ bool LineFeed::FillOne(Lane& lane, Block& block) {
   block.processed = 0;
   block.last = false;
   while (block.count < blockLines_ && (block.count == 0 || block.processed < blockBytes_)) {
-    if (f.atEnd || !ReadLogLine(f, block.processed)) {
+    if (f.atEnd || !ReadLogLine(f, block.lines[block.count], block.processed)) {
       block.last = true;
       break;
     }
-    swap(block.lines[block.count++], f.current);
+    ++block.count;
   }
   block.last = block.last || f.atEnd;
   return block.last;

@@ -11,6 +11,7 @@
 
 #include "logs/classify/file_type.h"
 #include "logs/classify/ip_address.h"
+#include "logs/db/day_ms.h"
 #include "logs/db/month_file.h"
 #include "logs/parse/read_at.h"
 #include "util/dates.h"
@@ -61,7 +62,7 @@ bool ReadMonthTail(const std::string& path, MonthTrailer& t, std::string& tail) 
 // The hour DecodeDateTime reads from a day count, without its calendar part.
 int HourOf(double date) {
   if (!std::isfinite(date) || std::fabs(date) > 3e6) return 0;
-  int64_t ms = std::llround((date - std::floor(date)) * 86400000.0);
+  int64_t ms = DayFractionToMs(date - std::floor(date));
   if (ms >= 86400000) ms -= 86400000;
   return static_cast<int>(ms / 3600000);
 }

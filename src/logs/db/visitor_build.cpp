@@ -8,6 +8,7 @@
 
 #include "logs/classify/file_type.h"
 #include "logs/classify/user_agent.h"
+#include "logs/db/day_ms.h"
 #include "util/format.h"
 
 namespace vondrel::logs {
@@ -81,7 +82,7 @@ void Recycle(std::vector<T>& list, std::vector<T>* spare) {
 // part: the same rounding to milliseconds.
 util::HMS OffsetToHMS(double offset) {
   if (!(offset >= 0 && offset < 1)) return util::TimeToHMS(offset);
-  const int64_t ms = std::llround(offset * 86400000.0);
+  const int64_t ms = DayFractionToMs(offset);
   if (ms >= 86400000) return util::TimeToHMS(offset);
   return util::HMS{static_cast<uint8_t>(ms / 3600000), static_cast<uint8_t>(ms / 60000 % 60),
                    static_cast<uint8_t>(ms / 1000 % 60)};

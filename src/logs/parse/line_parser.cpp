@@ -78,16 +78,106 @@ inline void SkipBlankLines(TLogFile& f, uint64_t& processedBytes) {
   }
 }
 
+// First byte equal to c in [p, end), or nullptr. Inline rather than memchr:
+// the tokens it ends are mostly shorter than 16 bytes.
+inline const char* FindByte(const char* p, const char* end, char c) {
+#if defined(__SSE2__)
+  const __m128i vc = _mm_set1_epi8(c);
+  while (end - p >= 16) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(x, vc));
+    if (mask != 0) return p + __builtin_ctz(static_cast<unsigned>(mask));
+    p += 16;
+  }
+#endif
+  for (; p < end; ++p) {
+    if (*p == c) return p;
+  }
+  return nullptr;
+}
+
+// The usual line, whole in the chunk: it ends at a line feed, holds no
+// carriage return and no backslash (so no quote is escaped), is no longer
+// than kMaxToken (so no token is capped) and has all nine fields. Such a line
+// is cut at its delimiters directly, with the same rules and the same
+// FinishState as the state machine below; any other line is left to it.
+// Returns false, having changed nothing but the record's fields, when the
+// line is not of that kind.
+bool ReadUsualLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
+  const char* const base = f.buffer.get();
+  const char* p = base + f.bufferPos;
+  const char* const end = base + f.bufferLength;
+  const char* const lineEnd = FindAny(p, end, '\n', '\r', '\\', '\n');
+  if (lineEnd == nullptr || *lineEnd != '\n' || static_cast<size_t>(lineEnd - p) > kMaxToken) return false;
+  // Client, ident and user end at a space; "[" follows the user.
+  const char* q = FindByte(p, lineEnd, ' ');
+  if (q == nullptr) return false;
+  r.clientHost.assign(p, static_cast<size_t>(q - p));
+  FinishState(kClient, r, f.token);
+  for (int skipped = 0; skipped < 2; ++skipped) {
+    q = FindByte(q + 1, lineEnd, ' ');
+    if (q == nullptr) return false;
+  }
+  p = q + 1 + SkipAfter(kUser);
+  if (p >= lineEnd) return false;
+  // The time ends at "]", followed by a space and the opening quote.
+  q = FindByte(p, lineEnd, ']');
+  if (q == nullptr) return false;
+  FinishTokenState(kTime, r, std::string_view(p, static_cast<size_t>(q - p)));
+  p = q + 1 + SkipAfter(kTime);
+  if (p >= lineEnd) return false;
+  // The request ends at the first space right after a quote (none is escaped).
+  for (q = p;; ++q) {
+    q = FindByte(q, lineEnd, '"');
+    if (q == nullptr || q + 1 >= lineEnd) return false;
+    if (q[1] == ' ') break;
+  }
+  ++q;
+  r.request.assign(p, static_cast<size_t>(q - p));
+  FinishState(kRequest, r, f.token);
+  // Status and size end at a space; the size is followed by the opening quote.
+  for (const int state : {kStatus, kSize}) {
+    p = q + 1;
+    q = FindByte(p, lineEnd, ' ');
+    if (q == nullptr) return false;
+    FinishTokenState(state, r, std::string_view(p, static_cast<size_t>(q - p)));
+  }
+  p = q + 1 + SkipAfter(kSize);
+  if (p >= lineEnd) return false;
+  // The referer ends at the next quote, followed by a space and the agent's
+  // opening quote; the agent runs to the line end.
+  q = FindByte(p, lineEnd, '"');
+  if (q == nullptr) return false;
+  r.referer.assign(p, static_cast<size_t>(q - p));
+  FinishState(kReferer, r, f.token);
+  p = q + 1 + SkipAfter(kReferer);
+  if (p > lineEnd) return false;
+  r.userAgent.assign(p, static_cast<size_t>(lineEnd - p));
+  FinishLine(kAgent, r, f.token);
+  // Every byte was looked at but the six passed over between fields.
+  constexpr int kPassedOver = SkipAfter(kUser) + SkipAfter(kTime) + SkipAfter(kSize) + SkipAfter(kReferer);
+  processedBytes += static_cast<uint64_t>(lineEnd + 1 - (base + f.bufferPos)) - kPassedOver;
+  f.bufferPos = static_cast<uint32_t>(lineEnd + 1 - base);
+  return true;
+}
+
 }  // namespace
 
-bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) {
-  TLoad& r = f.current;
+bool ReadLogLine(TLogFile& f, uint64_t& processedBytes) { return ReadLogLine(f, f.current, processedBytes); }
+
+bool ReadLogLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
   ResetLoad(r);
   SkipBlankLines(f, processedBytes);
   if (f.Exhausted()) {
     f.atEnd = true;
     return false;
   }
+  if (f.bufferPos < f.bufferLength && ReadUsualLine(f, r, processedBytes)) {
+    SkipBlankLines(f, processedBytes);
+    f.atEnd = f.Exhausted();
+    return true;
+  }
+  ResetLoad(r);
   int state = kClient;
   std::string* dst = TokenOf(state, r, f.token);
   bool escaped = false;     // request, referer: the next byte follows an unescaped backslash

@@ -30,5 +30,8 @@ inline constexpr size_t kMaxToken = 4096;
 // file.readFailed set. Allocates nothing once the record's strings and the
 // chunk buffer have grown to their sizes.
 bool ReadLogLine(TLogFile& file, uint64_t& processedBytes);
+// The same into `into` instead of file.current (a caller that keeps the
+// lines saves moving each one out of current).
+bool ReadLogLine(TLogFile& file, TLoad& into, uint64_t& processedBytes);
 
 }  // namespace vondrel::logs

@@ -45,9 +45,11 @@ void ReadClientSlow(TLoad& r) {
   r.clientHost.clear();
 }
 
+}  // namespace
+
 // The same rule in one pass for the usual token of digits and dots; any
 // other byte (or a part of more than 9 digits) goes the slow way.
-void ReadClient(TLoad& r) {
+void ReadClientToken(TLoad& r) {
   std::array<uint8_t, 4> ip{};
   int parts = 0, digits = 0;
   uint32_t value = 0;
@@ -70,8 +72,6 @@ void ReadClient(TLoad& r) {
   r.clientIp = ip;
   r.clientHost.clear();
 }
-
-}  // namespace
 
 int64_t ReadLogSize(std::string_view s) {
   if (s.empty() || s[0] == '-') return 0;
@@ -100,34 +100,21 @@ void ResetLoad(TLoad& r) {
   r.consumed = false;
 }
 
-void FinishState(int state, TLoad& r, std::string& scratch) {
+void FinishTokenState(int state, TLoad& r, std::string_view token) {
   switch (state) {
-    case kClient:
-      ReadClient(r);
-      break;
     case kTime:
-      r.time = StrToDate2L(scratch);
-      break;
-    case kRequest:  // drop the closing quote
-      if (!r.request.empty() && r.request.back() == '"') r.request.pop_back();
+      r.time = StrToDate2L(token);
       break;
     case kStatus:
-      if (!scratch.empty()) r.status = Number(scratch, 0);
+      if (!token.empty()) r.status = Number(token, 0);
       break;
     case kSize:
-      r.size = ReadLogSize(scratch);
-      break;
-    case kReferer:
-      if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();
-      break;
-    case kAgent:
-      if (r.userAgent.size() >= 2 && r.userAgent[0] == '-' && r.userAgent[1] == '"') r.userAgent.clear();
+      r.size = ReadLogSize(token);
       break;
     default:
       break;
   }
 }
 
-void FinishLine(int state, TLoad& r, std::string& scratch) { FinishState(state, r, scratch); }
 
 }  // namespace vondrel::logs

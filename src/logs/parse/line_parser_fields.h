@@ -32,7 +32,7 @@ inline std::string* TokenOf(int state, TLoad& r, std::string& scratch) {
 
 // Bytes passed over after a state ends: the "[" before the time, the space and
 // quote after it, the quote before the referer, the space and quote after it.
-inline int SkipAfter(int state) {
+constexpr int SkipAfter(int state) {
   switch (state) {
     case kUser: return 1;
     case kTime: return 2;
@@ -75,10 +75,42 @@ int64_t ReadLogSize(std::string_view token);
 // lines are passed over).
 inline bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 
-// Applies a state's token to its field when its end byte was read.
-void FinishState(int state, TLoad& r, std::string& scratch);
+// FinishState of the states whose token is no field of its own (time,
+// status, size), with the token as it stands.
+void FinishTokenState(int state, TLoad& r, std::string_view token);
+// The client token as an address when it is exactly four parts joined by
+// dots, each an integer 0..255 by the shared integer rules: clientIp is set
+// and clientHost emptied; otherwise both stay.
+void ReadClientToken(TLoad& r);
+
+// Applies a state's token to its field when its end byte was read. Inline,
+// so that a caller naming the state gets only that state's step.
+inline void FinishState(int state, TLoad& r, std::string& scratch) {
+  switch (state) {
+    case kClient:
+      ReadClientToken(r);
+      break;
+    case kTime:
+    case kStatus:
+    case kSize:
+      FinishTokenState(state, r, scratch);
+      break;
+    case kRequest:  // drop the closing quote
+      if (!r.request.empty() && r.request.back() == '"') r.request.pop_back();
+      break;
+    case kReferer:
+      if (!r.referer.empty() && r.referer[0] == '-') r.referer.clear();
+      break;
+    case kAgent:
+      if (r.userAgent.size() >= 2 && r.userAgent[0] == '-' && r.userAgent[1] == '"') r.userAgent.clear();
+      break;
+    default:
+      break;
+  }
+}
+
 // Applies the token of the state the line ended in (at a line end or the end
 // of the file).
-void FinishLine(int state, TLoad& r, std::string& scratch);
+inline void FinishLine(int state, TLoad& r, std::string& scratch) { FinishState(state, r, scratch); }
 
 }  // namespace vondrel::logs

@@ -325,6 +325,42 @@ TEST(LineParser, MatchesTheReferenceOnRandomInput) {
   }
 }
 
+// Damage without line ends or backslashes: most lines stay whole lines of
+// nine fields, the kind the parser cuts without its state machine, with the
+// delimiters moved, doubled or missing; and lines just under, at and over the
+// token cap. Each must read as the byte-by-byte parser reads it.
+TEST(LineParser, UsualLinesWithMovedDelimitersMatchTheReference) {
+  uint64_t seed = 0x2545F4914F6CDD1Dull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  const char alphabet[] = " \"[]-.9a";
+  std::vector<std::string> texts;
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (int k = 0; k < 3; ++k) text += kLines[next() % std::size(kLines)].line;
+    for (int k = static_cast<int>(next() % 4); k >= 0; --k) {
+      const size_t at = next() % text.size();
+      if (text[at] != '\n' && text[at] != '\r') text[at] = alphabet[next() % (sizeof alphabet - 1)];
+    }
+    texts.push_back(text);
+  }
+  for (size_t agent : {kMaxToken - 71, kMaxToken - 70, kMaxToken - 69, kMaxToken - 1, kMaxToken})
+    texts.push_back(P "\"GET / HTTP/1.0\" 200 5 \"-\" \"" + std::string(agent, 'u') + "\"\n");
+  for (const std::string& text : texts) {
+    uint64_t referenceBytes = 0;
+    const auto expected = Describe(ParseLogReference(text, &referenceBytes));
+    for (uint32_t chunk : {7u, kLogChunkSize}) {
+      uint64_t bytes = 0;
+      ASSERT_EQ(ParseMemory(text, chunk, &bytes), expected) << ::testing::PrintToString(text) << " chunk " << chunk;
+      ASSERT_EQ(bytes, referenceBytes) << ::testing::PrintToString(text);
+    }
+  }
+}
+
 // A file of several chunks read from disk: lines of every length cross the
 // 1 MiB borders.
 TEST(LineParser, FileOverSeveralChunksMatchesTheReference) {
