@@ -4,7 +4,7 @@
 // BM_LoadMailStore: what start-up does with it (load the Mail, Link and
 // Attachment files, the container sizes, the folder lists sorted by date).
 // BM_MailViewPage/<position>: building one page of the received folder at
-// the top, middle and end of the list, which must not depend on position.
+// the top, middle and end of the list: the cost must not depend on position.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -16,6 +16,10 @@
 #include "mail/attachments.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
+#include "mail/mail_view.h"
+#include "views/text_fit.h"
+#include "views/view_mode.h"
+#include "views/view_row.h"
 #include "store/block_store.h"
 
 namespace {
@@ -147,6 +151,43 @@ void BM_LoadMailStore(benchmark::State& state) {
   state.SetBytesProcessed(bytes);
 }
 BENCHMARK(BM_LoadMailStore)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// One page of 40 rows of the received folder with the cursor on its first
+// row (so the shown-mail block is built too), at the top (0), the middle (1)
+// and the end (2) of the folder.
+void BM_MailViewPage(benchmark::State& state) {
+  const std::string folder = Folder();
+  if (!EnsureMailFolder(folder, MailCount())) {
+    state.SkipWithError("cannot write the generated mail folder");
+    return;
+  }
+  static Tables t;
+  if (t.mails.empty()) Load(t, folder);
+  views::FontMetrics metrics;
+  metrics.SetUniform(7);
+  views::ViewModes modes;
+  views::DefineViewModes(modes);
+  mail::MailView view(t.store, metrics, [] { return 1200; });
+  views::TViewMode& m = modes[views::kModeMails];
+  m.currentTab = mail::kFolderReceived;
+  m.listRows = 42;
+  m.itemCount = view.ItemCount(views::kModeMails, m.currentTab);
+  const int32_t items = m.itemCount;
+  m.scrollTop = state.range(0) == 0 ? 0 : state.range(0) == 1 ? items / 2 : items - 40;
+  m.currentItem = m.scrollTop + 1;
+  view.currentMail = [&] { return view.RecordOf(m.currentTab, m.currentItem); };
+  views::ViewPage page;
+  for (auto _ : state) {
+    page.Clear();
+    page.capacity = 60;
+    page.Add(views::kRowTabStrip);
+    page.Add(views::kRowHeader);
+    view.Produce(views::kModeMails, m, page);
+    benchmark::DoNotOptimize(page.rows.data());
+  }
+  state.counters["first_item"] = m.scrollTop + 1;
+}
+BENCHMARK(BM_MailViewPage)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
