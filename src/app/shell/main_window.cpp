@@ -260,6 +260,7 @@ void TForm1::BuildMenusAndToolBar() {
         QAction* a = parentMenu ? parentMenu->addAction(QString()) : menuBar()->addAction(QString());
         a->setObjectName(QString::fromStdString(c.name));
         a->setCheckable(c.checkable);
+        if (!c.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
         controls_[c.name] = a;
         break;
       }
@@ -373,10 +374,18 @@ void TForm1::ApplyCaptions() {
 }
 
 void TForm1::ApplyVisibility() {
+  // An entry nothing listens to yet is shown disabled, so no command does nothing silently.
+  struct Peek : QAction {
+    using QObject::receivers;
+  };
+  const auto receivers = &Peek::receivers;
   for (const core::MainControl& c : core::MainControls()) {
     QObject* o = controls_[c.name];
-    if (auto* m = qobject_cast<QMenu*>(o)) m->menuAction()->setVisible(c.visible);
-    else if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(c.visible);
+    if (auto* m = qobject_cast<QMenu*>(o)) m->menuAction()->setVisible(core::IsVisible(c));
+    else if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(core::IsVisible(c));
+    if (auto* a = qobject_cast<QAction*>(o); a && !a->isSeparator())
+      if ((a->*receivers)(SIGNAL(triggered(bool))) == 0 && (a->*receivers)(SIGNAL(toggled(bool))) == 0)
+        a->setEnabled(false);
   }
 }
 
