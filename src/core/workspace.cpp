@@ -16,6 +16,8 @@
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
+#include "mail/links.h"
+#include "mail/mail_table.h"
 #include "logs/classify/referer.h"
 #include "views/colour_list.h"
 #include "views/colours.h"
@@ -266,12 +268,21 @@ void Workspace::OpenRecordFiles() {
 void Workspace::StartMailAndBook() {
   // 8. References into tables whose files lost records.
   CleanUpReferences(users, orders, mails);
-  // 9., 10. The attachment containers' sizes, the mail-server list, the
-  // company list (the hosting list is built where it is shown).
+  // 9. The attachment containers' sizes.
+  ReadAttachmentContainerSizes();
+  // 10. The mail-server list, the company list (the hosting list is built
+  // where it is shown).
+  mail::UpdateMailServer(mailStore);
   UpdateCompany();
   // 11. The per-folder lists, when the last run did not leave them saved.
-  if (!dataLoaded || previousRunUnclean) UpdateClientAndOrderLists();
+  if (!dataLoaded || previousRunUnclean) {
+    mail::UpdateMails(mailStore);
+    mail::SortMails(mailStore);
+    UpdateClientAndOrderLists();
+  }
 }
+
+void Workspace::ReadAttachmentContainerSizes() {}
 
 void Workspace::UpdateClientAndOrderLists() {}
 

@@ -41,9 +41,11 @@ class EditionTest : public ProgramFoldersTest {
 
   // Writes the table as the program would: one block per record.
   template <class R>
-  void Write(int kind, std::vector<R> table) {
+  void Write(int kind, const std::vector<R>& records) {
+    std::vector<R> table;
     store::BlockStore s(kind, DataDir(), store::MakeTable(table), Options());
     ASSERT_TRUE(s.Open(ui));
+    table = records;  // appended after whatever the file holds
     for (int32_t i = 0; i < static_cast<int32_t>(table.size()); ++i) s.SaveFileData(i);
   }
   static store::BlockStoreOptions Options() {
@@ -134,6 +136,30 @@ TEST_F(EditionTest, ReferencesBeyondTheTablesBecomeNone) {
   EXPECT_EQ(ws->users[0].history[1].mailIndex, -1);
   EXPECT_EQ(ws->users[0].history[1].orderIndex, -1);
   Close(*ws);
+}
+
+// Step 11: the folder lists come with the Data file; a run that did not
+// close normally may have saved mails after it, so they are rebuilt.
+TEST_F(EditionTest, LeftoverRunMarkerRebuildsTheMailFolderLists) {
+  store::TMails received = FullMail(1), sent = FullMail(2);
+  received.folder = 0;
+  sent.folder = 1;
+  Write(store::kKindMail, std::vector{received, sent});
+  {
+    auto ws = Start();  // no Data file yet: the lists are built
+    EXPECT_EQ(ws->data.folderLists.mailFolders[0], std::vector<int32_t>{0});
+    EXPECT_EQ(ws->data.folderLists.mailFolders[1], std::vector<int32_t>{1});
+    Close(*ws);
+  }
+  Write(store::kKindMail, std::vector{received, sent, received});  // saved after the Data file
+  for (bool crashed : {false, true}) {
+    SCOPED_TRACE(crashed);
+    if (crashed) testing::WriteAll(DataDir() + "run.dat", "");
+    auto ws = Start();
+    EXPECT_EQ(ws->previousRunUnclean, crashed);
+    EXPECT_EQ(ws->data.folderLists.mailFolders[0], crashed ? std::vector<int32_t>({0, 2}) : std::vector<int32_t>{0});
+    Close(*ws);
+  }
 }
 
 // A damaged block in the middle: what precedes it loads, the original is
