@@ -51,6 +51,16 @@ namespace vondrel::app {
 namespace {
 
 constexpr const char* kFormName = "Form1";
+constexpr const char* kBuiltListeners = "builtListeners";
+
+// Listeners of an entry's signals: its menu or tool bar and the handlers.
+int Listeners(QAction* a) {
+  struct Peek : QAction {
+    using QObject::receivers;
+  };
+  const auto receivers = &Peek::receivers;
+  return (a->*receivers)(SIGNAL(triggered(bool))) + (a->*receivers)(SIGNAL(toggled(bool)));
+}
 
 }  // namespace
 
@@ -289,6 +299,10 @@ void TForm1::BuildMenusAndToolBar() {
     }
   }
   ApplyCaptions();  // the designer's texts until FormCreate switches the language
+  // The tool bar's buttons listen to their entries once it is shown: count them before any handler.
+  toolBar_->setVisible(true);
+  for (auto& [name, o] : controls_)
+    if (auto* a = qobject_cast<QAction*>(o)) a->setProperty(kBuiltListeners, Listeners(a));
 
   connect(Action("Exit1"), &QAction::triggered, this, &QWidget::close);
   connect(Action("N60"), &QAction::toggled, this, [this](bool on) {
@@ -374,18 +388,13 @@ void TForm1::ApplyCaptions() {
 }
 
 void TForm1::ApplyVisibility() {
-  // An entry nothing listens to yet is shown disabled, so no command does nothing silently.
-  struct Peek : QAction {
-    using QObject::receivers;
-  };
-  const auto receivers = &Peek::receivers;
   for (const core::MainControl& c : core::MainControls()) {
     QObject* o = controls_[c.name];
     if (auto* m = qobject_cast<QMenu*>(o)) m->menuAction()->setVisible(core::IsVisible(c));
     else if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(core::IsVisible(c));
-    if (auto* a = qobject_cast<QAction*>(o); a && !a->isSeparator())
-      if ((a->*receivers)(SIGNAL(triggered(bool))) == 0 && (a->*receivers)(SIGNAL(toggled(bool))) == 0)
-        a->setEnabled(false);
+    // An entry no handler was connected to is shown disabled: no command does nothing silently.
+    if (auto* a = qobject_cast<QAction*>(o); a && !a->isSeparator() && Listeners(a) <= a->property(kBuiltListeners).toInt())
+      a->setEnabled(false);
   }
 }
 
