@@ -1,5 +1,5 @@
 // Arbitrary bytes as the file of a block-framed kind (the first byte picks
-// Mail, Order or Good). Loads it, appends a record, reloads, and checks that
+// Mail, Order, Good, Link or Attachment). Loads it, appends a record, reloads, and checks that
 // a ".res" export followed by a reload keeps every live record.
 #include <cstdint>
 #include <cstdlib>
@@ -65,9 +65,11 @@ void Run(int kind, const uint8_t* data, size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  switch (data[0] % 3) {
+  switch (data[0] % 5) {
     case 0: Run<TMails>(kKindMail, data + 1, size - 1); break;
     case 1: Run<TOrders>(kKindOrder, data + 1, size - 1); break;
+    case 2: Run<TLinks>(kKindLink, data + 1, size - 1); break;
+    case 3: Run<TAttachments>(kKindAttachment, data + 1, size - 1); break;
     default: Run<TGoods>(kKindGood, data + 1, size - 1); break;
   }
   return 0;

@@ -45,9 +45,20 @@ int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::
     c.pos = start;
     return kDamagedBlock;
   }
-  c.pos = start + len + 4;
+  // Fields that do not decode make the block damaged; the record keeps the
+  // version it had (a free slot, or an earlier block of the index).
+  Writer before;
+  table.Encode(index, before);
+  const int32_t beforePosition = table.FilePosition(index);
   Reader r(buffer);
-  table.Decode(index, r);
+  if (!table.Decode(index, r)) {
+    Reader back(before.bytes().data(), before.bytes().size());
+    table.Decode(index, back);
+    table.SetFilePosition(index, beforePosition);
+    c.pos = start;
+    return kDamagedBlock;
+  }
+  c.pos = start + len + 4;
   table.SetFilePosition(index, static_cast<int32_t>(start + 8));
   return index;
 }

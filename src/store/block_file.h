@@ -36,8 +36,8 @@ int32_t CheckFile(BlockCursor& c, int64_t fileSize, bool skipFields);
 // Reads the block at c.pos into record recordIndex of table (which must be
 // long enough; else the block counts as damaged) and sets its filePosition.
 // Returns the index, kDeadBlock or kDamagedBlock; c.pos is at the next block
-// unless damaged. A block whose framing is whole but whose fields are
-// inconsistent keeps the fields read before the inconsistency.
+// unless damaged. A block whose framing is whole but whose fields do not
+// decode is damaged too; the record then keeps what it held before.
 // buffer is scratch space reused between calls.
 int32_t ReadFileData(BlockCursor& c, int64_t fileSize, RecordTable& table, std::string& buffer);
 
