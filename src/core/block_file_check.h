@@ -16,8 +16,11 @@ enum class BlockTail {
   Damaged,   // a damaged block that does not reach past the end
 };
 
-// Walks the blocks of `path` from `start` (the load's append position, or 0
-// when the load found no live block) with the loader's index bound.
-BlockTail InspectBlockTail(const std::string& path, int64_t start, const store::BlockStoreOptions& options);
+// `loaded`: the load read records and stopped at `start` (its append
+// position), so a whole block there is one whose fields did not decode.
+// Otherwise the blocks are walked from `start` (0) with the loader's index
+// bound.
+BlockTail InspectBlockTail(const std::string& path, int64_t start, bool loaded,
+                           const store::BlockStoreOptions& options);
 
 }  // namespace vondrel::core

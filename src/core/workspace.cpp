@@ -16,6 +16,7 @@
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
+#include "mail/attachments.h"
 #include "mail/links.h"
 #include "mail/mail_table.h"
 #include "logs/classify/referer.h"
@@ -234,9 +235,9 @@ void Workspace::OpenRecordFiles() {
   for (int kind = 0; kind < store::kBlockKinds; ++kind) {
     auto block = std::make_unique<store::BlockStore>(kind, folders[dataFolder], tableOf(kind), blockOptions);
     const std::string dat = block->DatPath();
-    block->LoadFileData();
-    const int64_t start = block->appendPosition() < 0 ? 0 : block->appendPosition();
-    if (InspectBlockTail(dat, start, blockOptions) == BlockTail::Damaged) {
+    const bool loaded = block->LoadFileData() && block->appendPosition() >= 0;
+    const int64_t start = loaded ? block->appendPosition() : 0;
+    if (InspectBlockTail(dat, start, loaded, blockOptions) == BlockTail::Damaged) {
       // The next saves would write over what follows the damage: the
       // original goes aside and a copy of the part that loaded takes its
       // place, so the loaded records' file positions stay valid and the next
@@ -269,7 +270,7 @@ void Workspace::StartMailAndBook() {
   // 8. References into tables whose files lost records.
   CleanUpReferences(users, orders, mails);
   // 9. The attachment containers' sizes.
-  ReadAttachmentContainerSizes();
+  mail::ReadContainerSizes(mailStore);
   // 10. The mail-server list, the company list (the hosting list is built
   // where it is shown).
   mail::UpdateMailServer(mailStore);
@@ -282,7 +283,6 @@ void Workspace::StartMailAndBook() {
   }
 }
 
-void Workspace::ReadAttachmentContainerSizes() {}
 
 void Workspace::UpdateClientAndOrderLists() {}
 

@@ -189,9 +189,6 @@ class Workspace {
   // Step 11: the folder lists of the client and order views (their owners
   // fill this in).
   void UpdateClientAndOrderLists();
-  // Step 9: mailStore.containerSizes from the containers on disk (the
-  // attachment module's reader goes here).
-  void ReadAttachmentContainerSizes();
 
   std::array<std::unique_ptr<store::BlockStore>, store::kBlockKinds> blocks_;
   bool recordFilesLoaded_ = false;  // Line and Price were loaded (full edition)

@@ -66,7 +66,8 @@ TEST_F(EditionTest, FullEditionLoadsTheRecordFilesAndKeepsThemOpenForAppending) 
   store::TMails unplaced = FullMail(2);
   Write(store::kKindMail, std::vector{FullMail(1), unplaced});
   Write(store::kKindLink, std::vector{FullLink(1), FullLink(2), FullLink(3)});
-  Write(store::kKindAttachment, std::vector{FullAttachment(1)});
+  Write(store::kKindAttachment, std::vector{FullAttachment(1)});  // in container 3
+  testing::WriteAll(DataDir() + "attachment1.dat", "12345");
   {
     auto ws = Start();
     EXPECT_EQ(util::logEdition, 0);
@@ -75,6 +76,7 @@ TEST_F(EditionTest, FullEditionLoadsTheRecordFilesAndKeepsThemOpenForAppending) 
     EXPECT_EQ(ws->links.size(), 3u);
     ASSERT_EQ(ws->attachments.size(), 1u);
     EXPECT_EQ(ws->attachments[0].fileName, FullAttachment(1).fileName);
+    EXPECT_EQ(ws->mailStore.containerSizes, (std::vector<int64_t>{0, 5, 0, 0}));  // missing files count 0
     EXPECT_EQ(ws->mailStore.dataFolder, DataDir());
     EXPECT_EQ(ws->mailStore.tempFolder, ws->folders[tempFolder]);
     for (int kind = 0; kind < store::kBlockKinds; ++kind) EXPECT_NE(ws->blockStore(kind), nullptr) << kind;
@@ -174,6 +176,17 @@ TEST_F(EditionTest, DamagedOrUnopenableRecordFilesAreNeverWrittenOver) {
   std::memcpy(bytes.data() + first + 4, &broken, 4);
   testing::WriteAll(DataDir() + "Mail.dat", bytes);
   ASSERT_TRUE(MakeFolders(DataDir() + "Link.dat", 0700));
+  // A block whose framing is whole but whose fields do not decode.
+  store::TAffiliates affiliate;
+  affiliate.inUse = 1;
+  affiliate.name = "partner";
+  Write(store::kKindAffiliate, std::vector{affiliate, affiliate, affiliate});
+  std::string affiliates = testing::ReadAll(DataDir() + "Affiliate.dat");
+  int32_t firstAffiliate = 0;
+  std::memcpy(&firstAffiliate, affiliates.data(), 4);
+  const uint16_t tooLong = 0xFFFF;  // the second block's name length
+  std::memcpy(affiliates.data() + firstAffiliate + 4 + 9, &tooLong, 2);
+  testing::WriteAll(DataDir() + "Affiliate.dat", affiliates);
 
   auto ws = Start();
   ASSERT_EQ(ws->mails.size(), 1u);
@@ -182,12 +195,17 @@ TEST_F(EditionTest, DamagedOrUnopenableRecordFilesAreNeverWrittenOver) {
   const std::string& message = ui.shown[0];
   EXPECT_NE(message.find("Mail.dat: " + DataDir() + "Mail.dat.bad"), std::string::npos) << message;
   EXPECT_NE(message.find(DataDir() + "Link.dat: Is a directory"), std::string::npos) << message;
+  EXPECT_NE(message.find("Affiliate.dat: " + DataDir() + "Affiliate.dat.bad"), std::string::npos) << message;
+  ASSERT_EQ(ws->affiliates.size(), 3u);  // the framing names three slots; the load stopped at the second
+  EXPECT_EQ(ws->affiliates[0].name, "partner");
+  EXPECT_EQ(ws->affiliates[1].inUse, 0);
   EXPECT_EQ(ws->blockStore(store::kKindLink), nullptr);
 
   ws->mails[0].subject = "after";
   ws->mailStore.Save(store::kKindMail, 0);
   Close(*ws);
   EXPECT_EQ(testing::ReadAll(DataDir() + "Mail.dat.bad"), bytes);
+  EXPECT_EQ(testing::ReadAll(DataDir() + "Affiliate.dat.bad"), affiliates);
   EXPECT_TRUE(IsFolder(DataDir() + "Link.dat"));
   // The next start finds the kept part and the appended record, no damage.
   ui.shown.clear();
