@@ -15,6 +15,21 @@
 #include "util/lang.h"
 
 namespace vondrel::core {
+namespace {
+
+// Stores `entry` in the first slot not in use, or appends it; returns its index.
+template <class T>
+int PutInFreeSlot(std::vector<T>& list, T entry) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i].inUse) {
+      list[i] = std::move(entry);
+      return static_cast<int>(i);
+    }
+  list.push_back(std::move(entry));
+  return static_cast<int>(list.size() - 1);
+}
+
+}  // namespace
 
 SettingsModel::SettingsModel(const store::ProgramData& live)
     : hostingProfiles(live.hostingProfiles),
@@ -43,13 +58,7 @@ int SettingsModel::AddProfile(const std::string& name, int basedOn) {
   }
   p.inUse = 1;
   p.name = name;
-  for (size_t i = 0; i < hostingProfiles.size(); ++i)
-    if (!hostingProfiles[i].inUse) {
-      hostingProfiles[i] = std::move(p);
-      return static_cast<int>(i);
-    }
-  hostingProfiles.push_back(std::move(p));
-  return static_cast<int>(hostingProfiles.size() - 1);
+  return PutInFreeSlot(hostingProfiles, std::move(p));
 }
 
 bool SettingsModel::RenameProfile(int index, const std::string& name) {
@@ -126,13 +135,7 @@ int SettingsModel::AddCompany(const std::string& name, int basedOn) {
     c = companies[basedOn];
   c.inUse = 1;
   c.name = name;
-  for (size_t i = 0; i < companies.size(); ++i)
-    if (!companies[i].inUse) {
-      companies[i] = std::move(c);
-      return static_cast<int>(i);
-    }
-  companies.push_back(std::move(c));
-  return static_cast<int>(companies.size() - 1);
+  return PutInFreeSlot(companies, std::move(c));
 }
 
 bool SettingsModel::RenameCompany(int index, const std::string& name) {

@@ -16,10 +16,10 @@
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
+#include "logs/classify/referer.h"
 #include "mail/attachments.h"
 #include "mail/links.h"
 #include "mail/mail_table.h"
-#include "logs/classify/referer.h"
 #include "views/colour_list.h"
 #include "views/colours.h"
 #include "util/cp1251.h"
@@ -282,7 +282,6 @@ void Workspace::StartMailAndBook() {
     UpdateClientAndOrderLists();
   }
 }
-
 
 void Workspace::UpdateClientAndOrderLists() {}
 
