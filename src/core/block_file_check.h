@@ -17,7 +17,7 @@ enum class BlockTail {
 };
 
 // `loaded`: the load read records and stopped at `start` (its append
-// position), so a whole block there is one whose fields did not decode.
+// position), so a block there that looks whole is one the loader refused.
 // Otherwise the blocks are walked from `start` (0) with the loader's index
 // bound.
 BlockTail InspectBlockTail(const std::string& path, int64_t start, bool loaded,

@@ -78,7 +78,7 @@ class Workspace {
   // start-up has found them, its saver writes through the kind's append
   // stream (nothing while none is open: the log edition).
   mail::MailStore mailStore{mails, links, attachments, users, orders, data.mailAccounts,
-                            data.folderLists.mailFolders};
+                            data.folderLists.mailFolders, {}, {}, {}, {}, {}};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};

@@ -166,7 +166,9 @@ TEST_F(EditionTest, LeftoverRunMarkerRebuildsTheMailFolderLists) {
 
 // A damaged block in the middle: what precedes it loads, the original is
 // kept aside before anything is appended, and the user hears it once. A
-// record file that cannot be opened is named and never replaced.
+// block whose fields alone do not decode is passed over: nothing is written
+// over, so nothing is set aside. A record file that cannot be opened is
+// named and never replaced.
 TEST_F(EditionTest, DamagedOrUnopenableRecordFilesAreNeverWrittenOver) {
   Write(store::kKindMail, std::vector{FullMail(1), FullMail(2), FullMail(3)});
   std::string bytes = testing::ReadAll(DataDir() + "Mail.dat");
@@ -195,17 +197,19 @@ TEST_F(EditionTest, DamagedOrUnopenableRecordFilesAreNeverWrittenOver) {
   const std::string& message = ui.shown[0];
   EXPECT_NE(message.find("Mail.dat: " + DataDir() + "Mail.dat.bad"), std::string::npos) << message;
   EXPECT_NE(message.find(DataDir() + "Link.dat: Is a directory"), std::string::npos) << message;
-  EXPECT_NE(message.find("Affiliate.dat: " + DataDir() + "Affiliate.dat.bad"), std::string::npos) << message;
-  ASSERT_EQ(ws->affiliates.size(), 3u);  // the framing names three slots; the load stopped at the second
+  EXPECT_EQ(message.find("Affiliate.dat"), std::string::npos) << message;
+  ASSERT_EQ(ws->affiliates.size(), 3u);
   EXPECT_EQ(ws->affiliates[0].name, "partner");
   EXPECT_EQ(ws->affiliates[1].inUse, 0);
+  EXPECT_EQ(ws->affiliates[2].name, "partner");
   EXPECT_EQ(ws->blockStore(store::kKindLink), nullptr);
 
   ws->mails[0].subject = "after";
   ws->mailStore.Save(store::kKindMail, 0);
   Close(*ws);
   EXPECT_EQ(testing::ReadAll(DataDir() + "Mail.dat.bad"), bytes);
-  EXPECT_EQ(testing::ReadAll(DataDir() + "Affiliate.dat.bad"), affiliates);
+  EXPECT_FALSE(std::filesystem::exists(DataDir() + "Affiliate.dat.bad"));
+  EXPECT_EQ(testing::ReadAll(DataDir() + "Affiliate.dat"), affiliates);
   EXPECT_TRUE(IsFolder(DataDir() + "Link.dat"));
   // The next start finds the kept part and the appended record, no damage.
   ui.shown.clear();
