@@ -1,7 +1,8 @@
 // The main window's menus, tool buttons and search-panel controls as data:
 // component name, place, designer (Russian) texts, English texts and whether
-// the control is visible in this edition. The shell builds its widgets from
-// this table, in table order. Texts are cp1251. Any thread after first use.
+// the control is visible in the log edition (in the full edition every entry
+// is). The shell builds its widgets from this table, in table order. Texts
+// are cp1251. Any thread after first use.
 #pragma once
 #include <string>
 #include <vector>
@@ -24,8 +25,9 @@ struct MainControl {
   std::string parent;   // owning menu's name; "" for the menu bar, tool bar or search panel
   std::string ruCaption, ruHint;
   std::string enCaption, enHint;  // empty: the designer's text stays
-  bool visible;
+  bool visible;          // in the log edition; IsVisible says it for the running one
   bool checkable = false;
+  std::string shortcut;  // "Ctrl+T" style, "" for none
 };
 
 const std::vector<MainControl>& MainControls();
@@ -36,5 +38,7 @@ const MainControl* FindMainControl(const std::string& name);
 // the language is English and the table gives them).
 std::string CaptionOf(const MainControl& c);
 std::string HintOf(const MainControl& c);
+// Whether the entry shows in the edition util::logEdition names.
+bool IsVisible(const MainControl& c);
 
 }  // namespace vondrel::core

@@ -156,6 +156,40 @@ TEST_F(KeyringTest, MissingSecretGivesAnEmptyPasswordAndKeepsTheMarker) {
   EXPECT_NE(DataBytes(*h).find(store::kKeyringMarker), std::string::npos);
 }
 
+// Mail-account passwords go the same way; a removed account (the list
+// shrinks) takes its secret with it.
+TEST_F(KeyringTest, MailAccountPasswordsLiveInTheKeyringAndLeaveWithTheirAccount) {
+  auto account = [](const char* email, const char* password) {
+    store::TDownloads a;
+    a.inUse = 1;
+    a.email = email;
+    a.password = password;
+    return a;
+  };
+  {
+    auto h = Open(dir, ui);
+    h->data.mailAccounts = {account("a@shop.example", kPassword), account("b@shop.example", "second")};
+    ASSERT_TRUE(h->Save());
+    ExpectNoFormOf(DataBytes(*h), kPassword);
+    ExpectNoFormOf(DataBytes(*h), "second");
+  }
+  {
+    auto h = Open(dir, ui);
+    ASSERT_EQ(h->data.mailAccounts.size(), 2u);
+    EXPECT_EQ(h->data.mailAccounts[0].password, kPassword);
+    EXPECT_EQ(h->data.mailAccounts[1].password, "second");
+    h->data.mailAccounts.erase(h->data.mailAccounts.begin());  // "Удалить": the entry is removed
+    ASSERT_TRUE(h->Save());
+    std::string kept;
+    EXPECT_FALSE(keyring.Lookup(MailSecretKey(h->dataFolder(), 1), kept));
+    ASSERT_TRUE(keyring.Lookup(MailSecretKey(h->dataFolder(), 0), kept));
+    EXPECT_EQ(kept, "second");
+  }
+  auto h = Open(dir, ui);
+  ASSERT_EQ(h->data.mailAccounts.size(), 1u);
+  EXPECT_EQ(h->data.mailAccounts[0].password, "second");
+}
+
 class KeyringWorkspaceTest : public ProgramFoldersTest {
  protected:
   testing::ScriptedUi ui;
@@ -234,6 +268,22 @@ TEST_F(NoKeyringTest, DataFileKeepsTheScrambledFormAsBefore) {
   }
   auto h = Open(dir, ui);
   EXPECT_EQ(h->data.hostingProfiles[0].password, kPassword);
+}
+
+TEST_F(NoKeyringTest, MailAccountPasswordStaysScrambledInTheDataFile) {
+  {
+    auto h = Open(dir, ui);
+    h->data.mailAccounts.resize(1);
+    h->data.mailAccounts[0].inUse = 1;
+    h->data.mailAccounts[0].email = "a@shop.example";
+    h->data.mailAccounts[0].password = kPassword;
+    ASSERT_TRUE(h->Save());
+    const std::string bytes = DataBytes(*h);
+    EXPECT_NE(bytes.find(store::Scramble(kPassword)), std::string::npos);
+    EXPECT_EQ(bytes.find(store::kKeyringMarker), std::string::npos);
+  }
+  auto h = Open(dir, ui);
+  EXPECT_EQ(h->data.mailAccounts[0].password, kPassword);
 }
 
 TEST_F(NoKeyringTest, MarkerWithoutKeyringGivesAnEmptyPasswordAndIsKept) {

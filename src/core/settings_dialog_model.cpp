@@ -8,10 +8,28 @@
 
 #include "core/file_ops.h"
 #include "logs/sites/insert_ha.h"
+#include "mail/links.h"
+#include "util/convert.h"
 #include "util/cp1251.h"
+#include "util/format.h"
 #include "util/lang.h"
 
 namespace vondrel::core {
+namespace {
+
+// Stores `entry` in the first slot not in use, or appends it; returns its index.
+template <class T>
+int PutInFreeSlot(std::vector<T>& list, T entry) {
+  for (size_t i = 0; i < list.size(); ++i)
+    if (!list[i].inUse) {
+      list[i] = std::move(entry);
+      return static_cast<int>(i);
+    }
+  list.push_back(std::move(entry));
+  return static_cast<int>(list.size() - 1);
+}
+
+}  // namespace
 
 SettingsModel::SettingsModel(const store::ProgramData& live)
     : hostingProfiles(live.hostingProfiles),
@@ -21,7 +39,8 @@ SettingsModel::SettingsModel(const store::ProgramData& live)
       settings(live.settings),
       folders(live.folders),
       colours(live.colours),
-      states(live.colourLists[0]) {}
+      states(live.colourLists[0]),
+      statePicker(views::UpdateType("", states)) {}
 
 bool SettingsModel::NameTaken(const std::string& name, int except) const {
   for (size_t i = 0; i < hostingProfiles.size(); ++i)
@@ -39,13 +58,7 @@ int SettingsModel::AddProfile(const std::string& name, int basedOn) {
   }
   p.inUse = 1;
   p.name = name;
-  for (size_t i = 0; i < hostingProfiles.size(); ++i)
-    if (!hostingProfiles[i].inUse) {
-      hostingProfiles[i] = std::move(p);
-      return static_cast<int>(i);
-    }
-  hostingProfiles.push_back(std::move(p));
-  return static_cast<int>(hostingProfiles.size() - 1);
+  return PutInFreeSlot(hostingProfiles, std::move(p));
 }
 
 bool SettingsModel::RenameProfile(int index, const std::string& name) {
@@ -66,6 +79,101 @@ std::vector<int> SettingsModel::ProfilesInUse() const {
   for (size_t i = 0; i < hostingProfiles.size(); ++i)
     if (hostingProfiles[i].inUse) r.push_back(static_cast<int>(i));
   return r;
+}
+
+bool SettingsModel::AccountTaken(const std::string& email, int except) const {
+  for (size_t i = 0; i < mailAccounts.size(); ++i)
+    if (static_cast<int>(i) != except && mailAccounts[i].email == email) return true;
+  return false;
+}
+
+int SettingsModel::AddAccount(const std::string& email, int basedOn) {
+  if (email.empty() || AccountTaken(email, -1)) return -1;
+  store::TDownloads a;
+  if (basedOn >= 0 && static_cast<size_t>(basedOn) < mailAccounts.size()) a = mailAccounts[basedOn];
+  a.inUse = 1;
+  a.email = email;
+  a.identity = -1;  // "Ok" links it
+  mailAccounts.push_back(std::move(a));
+  return static_cast<int>(mailAccounts.size() - 1);
+}
+
+bool SettingsModel::RenameAccount(int index, const std::string& email) {
+  if (index < 0 || static_cast<size_t>(index) >= mailAccounts.size() || email.empty() || AccountTaken(email, index))
+    return false;
+  mailAccounts[index].email = email;
+  return true;
+}
+
+void SettingsModel::DeleteAccount(int index) {
+  if (index < 0 || static_cast<size_t>(index) >= mailAccounts.size()) return;
+  mailAccounts.erase(mailAccounts.begin() + index);
+  if (mainMailAccount == index)
+    mainMailAccount = -1;
+  else if (mainMailAccount > index)
+    --mainMailAccount;
+}
+
+void SettingsModel::SetMainAccount(int index, bool on) {
+  if (index < 0 || static_cast<size_t>(index) >= mailAccounts.size()) return;
+  if (on)
+    mainMailAccount = index;
+  else if (mainMailAccount == index)
+    mainMailAccount = -1;
+}
+
+bool SettingsModel::CompanyTaken(const std::string& name, int except) const {
+  for (size_t i = 0; i < companies.size(); ++i)
+    if (static_cast<int>(i) != except && companies[i].inUse && companies[i].name == name) return true;
+  return false;
+}
+
+int SettingsModel::AddCompany(const std::string& name, int basedOn) {
+  if (name.empty() || CompanyTaken(name, -1)) return -1;
+  store::TCompanys c;
+  if (basedOn >= 0 && static_cast<size_t>(basedOn) < companies.size() && companies[basedOn].inUse)
+    c = companies[basedOn];
+  c.inUse = 1;
+  c.name = name;
+  return PutInFreeSlot(companies, std::move(c));
+}
+
+bool SettingsModel::RenameCompany(int index, const std::string& name) {
+  if (index < 0 || static_cast<size_t>(index) >= companies.size() || name.empty() || CompanyTaken(name, index))
+    return false;
+  companies[index].name = name;
+  return true;
+}
+
+void SettingsModel::DeleteCompany(int index) {
+  if (index >= 0 && static_cast<size_t>(index) < companies.size()) companies[index].inUse = 0;
+}
+
+std::vector<int> SettingsModel::CompaniesInUse() const {
+  std::vector<int> r;
+  for (size_t i = 0; i < companies.size(); ++i)
+    if (companies[i].inUse) r.push_back(static_cast<int>(i));
+  return r;
+}
+
+bool SettingsModel::AddState(const views::EditValueFn& edit) {
+  return views::AddColourEntry(states, statePicker, StateTexts(), edit);
+}
+
+bool SettingsModel::ChangeState(const views::EditValueFn& edit) {
+  return views::ChangeColourEntry(states, statePicker, StateTexts(), edit);
+}
+
+bool SettingsModel::DeleteState(util::Ui& ui) { return views::DeleteColourEntry(states, statePicker, StateTexts(), ui); }
+
+std::string TaxText(float fraction) { return util::FloatToStr2(2, static_cast<double>(fraction) * 100); }
+
+float TaxFromText(const std::string& text) { return util::StrToFloatE(text) / 100; }
+
+views::ColourListTexts StateTexts() {
+  using util::chooseText;
+  return {chooseText(RU("Создание нового параметра"), "New record creation"), chooseText(RU("Состояние: "), "Status: "),
+          chooseText(RU("Изменение параметра"), "Record changes"), chooseText(RU("Удалить "), "Delete ")};
 }
 
 std::string ResultHint(const std::string& text, const store::TDownloads* profile, const store::TAccounts* site) {
@@ -108,6 +216,13 @@ SettingsTaken TakeOverSettings(Workspace& ws, const SettingsModel& m) {
     if (gone) s.hostingIndex = -1;
   }
   d.companies = m.companies;
+  ws.UpdateCompany();
+  if (util::logEdition == 0) {
+    // Each account's sender identity is the shared link of its name and address.
+    for (store::TDownloads& a : d.mailAccounts)
+      a.identity = mail::ParseLink(ws.mailStore, a.name + " <" + a.email + ">", nullptr);
+    mail::UpdateMailServer(ws.mailStore);
+  }
   d.settings = m.settings;
   d.colours = m.colours;
   d.colourLists[0] = m.states;

@@ -9,6 +9,7 @@
 
 #include "core/workspace.h"
 #include "store/data_file.h"
+#include "views/colour_list.h"
 
 namespace vondrel::core {
 
@@ -43,7 +44,49 @@ struct SettingsModel {
   // Indexes of the profiles in use, in table order.
   std::vector<int> ProfilesInUse() const;
   bool NameTaken(const std::string& name, int except) const;
+
+  // --- Mail accounts (full edition), keyed by their address. ------------
+  // A new account at the end: the template (everything empty, in use) or a
+  // copy of account `basedOn` (>= 0), with `email` and no identity yet.
+  // -1 when the address is empty or already used.
+  int AddAccount(const std::string& email, int basedOn = -1);
+  // False when the address is empty or another account has it.
+  bool RenameAccount(int index, const std::string& email);
+  // The account is removed; the main address follows its account (-1 when
+  // it was this one).
+  void DeleteAccount(int index);
+  // "Основной адрес": on makes `index` the main account, off clears it when
+  // it was.
+  void SetMainAccount(int index, bool on);
+  bool AccountTaken(const std::string& email, int except) const;
+
+  // --- Companies (full edition), keyed by name. -------------------------
+  // A new company in the first free slot (orders keep company indexes):
+  // the template (empty, in use) or a copy of company `basedOn`. -1 when
+  // the name is empty or already used.
+  int AddCompany(const std::string& name, int basedOn = -1);
+  bool RenameCompany(int index, const std::string& name);
+  // The company is marked not in use; its slot stays.
+  void DeleteCompany(int index);
+  std::vector<int> CompaniesInUse() const;
+  bool CompanyTaken(const std::string& name, int except) const;
+
+  // --- States (full edition): the first colour list. --------------------
+  // The drop-down of the "Параметры" tab over `states`, refilled by the
+  // add / change / delete steps (views/colour_list.h).
+  views::Picker statePicker;
+  bool AddState(const views::EditValueFn& edit);
+  bool ChangeState(const views::EditValueFn& edit);
+  bool DeleteState(util::Ui& ui);
 };
+
+// "Налог:": the stored fraction as percent with 2 decimals ("18.00"), and
+// a typed percent back as the fraction (0 for a text that is no number).
+std::string TaxText(float fraction);
+float TaxFromText(const std::string& text);
+// The texts of the states' add / change / delete steps, in the interface
+// language.
+views::ColourListTexts StateTexts();
 
 // The hint under "Directory:", "Files:" and "URL:": "Result: " + the text
 // after substitution for `profile` and `site` (either may be null), then the
@@ -61,7 +104,10 @@ struct SettingsTaken {
 };
 
 // Button2Click: takes every copy over (the main mail account becomes -1 when
-// it no longer exists; a site whose profile was deleted gets none), creates or checks the
+// it no longer exists; a site whose profile was deleted gets none). In the
+// full edition each mail account's identity becomes the link of
+// name + " <" + email + ">" (ParseLink, which saves a new link) and the
+// mail-server list and the company list are rebuilt. Creates or checks the
 // changed folders through ws.SetDirectory. A changed databases folder is
 // written to the registry, the message "Paths were changed.\rVondrel will be
 // closed." is shown and the program closes without saving (startAborted).

@@ -128,3 +128,121 @@ TEST_F(SettingsModelTest, ChangedDatabasesFolderClosesWithoutSaving) {
 
 }  // namespace
 }  // namespace vondrel::core
+
+namespace vondrel::core {
+namespace {
+
+TEST_F(SettingsModelTest, MailAccountsAreKeyedByAddressAndTheMainAddressFollowsItsAccount) {
+  SettingsModel m(ws->data);
+  ASSERT_EQ(m.AddAccount("a@shop.example"), 0);
+  m.mailAccounts[0].pop = "pop.shop.example";
+  m.mailAccounts[0].signature = "Regards";
+  EXPECT_EQ(m.AddAccount(""), -1);
+  EXPECT_EQ(m.AddAccount("a@shop.example"), -1);
+  ASSERT_EQ(m.AddAccount("b@shop.example", 0), 1);  // "Use current data?" yes
+  EXPECT_EQ(m.mailAccounts[1].pop, "pop.shop.example");
+  EXPECT_EQ(m.mailAccounts[1].email, "b@shop.example");
+  EXPECT_EQ(m.mailAccounts[1].inUse, 1);
+  ASSERT_EQ(m.AddAccount("c@shop.example"), 2);
+  EXPECT_TRUE(m.mailAccounts[2].pop.empty());
+  EXPECT_FALSE(m.RenameAccount(2, "b@shop.example"));
+  EXPECT_TRUE(m.RenameAccount(2, "d@shop.example"));
+
+  m.SetMainAccount(2, true);
+  m.DeleteAccount(0);  // removed: the main account moves up with its entry
+  ASSERT_EQ(m.mailAccounts.size(), 2u);
+  EXPECT_EQ(m.mainMailAccount, 1);
+  EXPECT_EQ(m.mailAccounts[1].email, "d@shop.example");
+  m.SetMainAccount(0, false);  // not the main one: nothing changes
+  EXPECT_EQ(m.mainMailAccount, 1);
+  m.DeleteAccount(1);
+  EXPECT_EQ(m.mainMailAccount, -1);
+}
+
+// "Ok" gives each account the shared link of its name and address, in the
+// full edition; the log edition has no address book loaded and links none.
+TEST_F(SettingsModelTest, OkLinksEveryAccountIdentityInTheFullEdition) {
+  for (uint8_t edition : {0, 1}) {
+    SCOPED_TRACE(int(edition));
+    util::ScopedValue<uint8_t> scoped(util::logEdition, edition);
+    ws->links.clear();
+    ws->data.mailAccounts.clear();
+    SettingsModel m(ws->data);
+    ASSERT_EQ(m.AddAccount("sales@shop.example"), 0);
+    m.mailAccounts[0].name = "Shop Sales";
+    ASSERT_EQ(m.AddAccount("info@shop.example"), 1);
+    TakeOverSettings(*ws, m);
+    if (edition == 1) {
+      EXPECT_TRUE(ws->links.empty());
+      EXPECT_EQ(ws->data.mailAccounts[0].identity, -1);
+      continue;
+    }
+    ASSERT_EQ(ws->links.size(), 2u);
+    const int32_t id = ws->data.mailAccounts[0].identity;
+    ASSERT_GE(id, 0);
+    EXPECT_EQ(ws->links[static_cast<size_t>(id)].name, "Shop Sales");
+    EXPECT_EQ(ws->links[static_cast<size_t>(id)].address, "sales@shop.example");
+    EXPECT_EQ(ws->mailStore.identitiesList,
+              (std::vector<std::string>{"Shop Sales <sales@shop.example>", "info@shop.example"}));
+  }
+}
+
+TEST_F(SettingsModelTest, CompaniesKeepTheirSlotsAndTaxIsAPercent) {
+  SettingsModel m(ws->data);
+  ASSERT_EQ(m.AddCompany("First Ltd"), 0);
+  m.companies[0].files = "/docs/first/";
+  m.companies[0].tax = TaxFromText("18");
+  m.companies[0].orderNumber.prefix = "A-";
+  ASSERT_EQ(m.AddCompany("Second Ltd", 0), 1);
+  EXPECT_EQ(m.companies[1].files, "/docs/first/");
+  EXPECT_EQ(m.AddCompany("First Ltd"), -1);
+  m.DeleteCompany(0);  // orders keep company indexes: the slot stays
+  EXPECT_EQ(m.CompaniesInUse(), std::vector<int>{1});
+  EXPECT_EQ(m.AddCompany("Third Ltd"), 0);
+  EXPECT_TRUE(m.companies[0].files.empty());
+
+  const struct {
+    float fraction;
+    const char* text;
+  } taxes[] = {{0.18f, "18.00"}, {0.0f, "0.00"}, {0.125f, "12.50"}, {1.0f, "100.00"}};
+  for (const auto& t : taxes) {
+    EXPECT_EQ(TaxText(t.fraction), t.text);
+    EXPECT_FLOAT_EQ(TaxFromText(t.text), t.fraction);
+  }
+  EXPECT_EQ(TaxFromText("none"), 0.0f);
+
+  TakeOverSettings(*ws, m);
+  EXPECT_EQ(ws->companyList, (std::vector<std::string>{"Third Ltd", "Second Ltd"}));
+}
+
+TEST_F(SettingsModelTest, StatesAreAddedChangedAndDeletedInTheCopy) {
+  const auto before = ws->data.colourLists[0];
+  SettingsModel m(ws->data);
+  auto name = [](const char* n, int32_t c) {
+    return [n, c](const std::string& title, const std::string& label, int32_t& colour, std::string& text,
+                  const std::vector<std::string>&) {
+      EXPECT_FALSE(title.empty());
+      EXPECT_EQ(label, "Status: ");
+      colour = c;
+      text = n;
+      return true;
+    };
+  };
+  ASSERT_TRUE(m.AddState(name("Paid", 0x00FF00)));
+  EXPECT_EQ(m.statePicker.ChosenText(), "Paid");
+  ASSERT_TRUE(m.ChangeState(name("Paid in full", 0x0000FF)));
+  const int position = m.statePicker.ChosenPosition();
+  ASSERT_GE(position, 0);
+  EXPECT_EQ(m.states[static_cast<size_t>(position)].name, "Paid in full");
+  EXPECT_EQ(m.states[static_cast<size_t>(position)].colour, 0x0000FF);
+  EXPECT_EQ(ws->data.colourLists[0], before);
+  TakeOverSettings(*ws, m);
+  EXPECT_EQ(ws->data.colourLists[0], m.states);
+  EXPECT_EQ(ws->data.stateNames.back(), "Paid in full");
+  ui.Answer(util::Answer::Yes);
+  EXPECT_TRUE(m.DeleteState(ui));
+  EXPECT_EQ(ui.shown.back(), "YN: Delete Paid in full ?");
+}
+
+}  // namespace
+}  // namespace vondrel::core

@@ -3,15 +3,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 
+#include "core/block_file_check.h"
+#include "core/edition.h"
 #include "core/file_ops.h"
 #include "core/folders_stored.h"
+#include "core/record_references.h"
 #include "core/registry.h"
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
 #include "logs/classify/referer.h"
+#include "mail/attachments.h"
+#include "mail/links.h"
+#include "mail/mail_table.h"
 #include "views/colour_list.h"
 #include "views/colours.h"
 #include "util/cp1251.h"
@@ -100,6 +108,7 @@ bool Workspace::FormCreate() {
   // 3. The data folder. Without a usable one nothing can be kept, so start-up
   // stops rather than writing into whatever the current folder is.
   folders[dataFolder] = ReadRegistry("DataDir");
+  const uint8_t edition = ReadEdition();  // step 14 publishes it
   if (!SetDirectory(dataFolder)) return false;
   if (!IsFolder(folders[dataFolder])) {
     startAborted = true;
@@ -153,9 +162,19 @@ bool Workspace::FormCreate() {
     LoadWhole(kind);
     if (startAborted) return false;
   }
-  KeepDamagedFiles();
   for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
     if (!SetDirectory(index) && startAborted) return false;
+  mailStore.dataFolder = folders[dataFolder];
+  mailStore.tempFolder = folders[tempFolder];
+  mailStore.save = [this](int kind, int32_t index) {
+    if (store::BlockStore* s = blockStore(kind)) s->SaveFileData(index);
+  };
+  if (edition == 0) {
+    OpenRecordFiles();
+    if (startAborted) return false;
+  }
+  KeepDamagedFiles();
+  if (edition == 0) StartMailAndBook();
   // A first start gets the country table the program brings along.
   const std::string countrySource = ProgramFileFolder(env_, "country.dat");
   if (!countrySource.empty()) logs::InstallCountryDat(folders[dataFolder], countrySource);
@@ -163,7 +182,7 @@ bool Workspace::FormCreate() {
   // 13-15. The log view, the edition, the first site in display order.
   currentViewMode = 4;
   currentSubView = 0;
-  util::logEdition = 1;
+  util::logEdition = edition;
   currentSite = -1;
   for (int32_t i : data.siteOrder) {
     if (i >= 0 && static_cast<size_t>(i) < data.sites.size() && !data.sites[static_cast<size_t>(i)].name.empty()) {
@@ -194,9 +213,93 @@ bool Workspace::LoadWhole(int kind) {
   return loaded;
 }
 
+void Workspace::OpenRecordFiles() {
+  recordFilesLoaded_ = true;
+  for (int kind : {store::kKindLine, store::kKindPrice}) {
+    LoadWhole(kind);
+    if (startAborted) return;
+  }
+  auto tableOf = [this](int kind) -> std::unique_ptr<store::RecordTable> {
+    switch (kind) {
+      case store::kKindMail: return store::MakeTable(mails);
+      case store::kKindUser: return store::MakeTable(users);
+      case store::kKindOrder: return store::MakeTable(orders);
+      case store::kKindLink: return store::MakeTable(links);
+      case store::kKindAttachment: return store::MakeTable(attachments);
+      case store::kKindAffiliate: return store::MakeTable(affiliates);
+      case store::kKindOffer: return store::MakeTable(offers);
+      case store::kKindGood2: return store::MakeTable(goods2);
+      default: return store::MakeTable(goods);
+    }
+  };
+  for (int kind = 0; kind < store::kBlockKinds; ++kind) {
+    auto block = std::make_unique<store::BlockStore>(kind, folders[dataFolder], tableOf(kind), blockOptions);
+    const std::string dat = block->DatPath();
+    const bool loaded = block->LoadFileData() && block->appendPosition() >= 0;
+    const int64_t start = loaded ? block->appendPosition() : 0;
+    if (InspectBlockTail(dat, start, loaded, blockOptions) == BlockTail::Damaged) {
+      // The next saves would write over what follows the damage: the
+      // original goes aside and a copy of the part that loaded takes its
+      // place, so the loaded records' file positions stay valid and the next
+      // start finds no damage again.
+      std::string kept = store::SetAside(dat);
+      std::error_code ec;
+      if (!kept.empty() && (!std::filesystem::copy_file(kept, dat, ec) ||
+                            (std::filesystem::resize_file(dat, static_cast<uintmax_t>(start), ec), ec))) {
+        std::filesystem::remove(dat, ec);
+        store::RenameFile(kept, dat);
+        kept.clear();
+      }
+      damagedLines_ += "\n" + store::KindName(kind) + ".dat: " +
+                       (kept.empty() ? util::chooseText(RU("копию сохранить не удалось, файл не будет перезаписан"),
+                                                        "could not be kept aside; it will not be written over")
+                                     : util::Utf8ToCp1251(kept));
+      if (kept.empty()) continue;  // no append stream: nothing is written over it
+    }
+    block->DeleteFileData(ui_);
+    errno = 0;
+    if (!block->StartFileData()) {
+      refusedLines_ += "\n" + util::Status::FromErrno(errno, dat).reason();
+      continue;  // saves of this kind go nowhere rather than over the file
+    }
+    blocks_[static_cast<size_t>(kind)] = std::move(block);
+  }
+}
+
+void Workspace::StartMailAndBook() {
+  // 8. References into tables whose files lost records.
+  CleanUpReferences(users, orders, mails);
+  // 9. The attachment containers' sizes.
+  mail::ReadContainerSizes(mailStore);
+  // 10. The mail-server list, the company list (the hosting list is built
+  // where it is shown).
+  mail::UpdateMailServer(mailStore);
+  UpdateCompany();
+  // 11. The per-folder lists, when the last run did not leave them saved.
+  if (!dataLoaded || previousRunUnclean) {
+    mail::UpdateMails(mailStore);
+    mail::SortMails(mailStore);
+    UpdateClientAndOrderLists();
+  }
+}
+
+void Workspace::UpdateClientAndOrderLists() {}
+
+store::BlockStore* Workspace::blockStore(int kind) {
+  return kind >= 0 && kind < store::kBlockKinds ? blocks_[static_cast<size_t>(kind)].get() : nullptr;
+}
+
+void Workspace::UpdateCompany() {
+  companyList.clear();
+  for (const store::TCompanys& c : data.companies)
+    if (c.inUse) companyList.push_back(c.name);
+}
+
 void Workspace::KeepDamagedFiles() {
-  std::string lines;
-  for (int kind : {store::kKindData, store::kKindMoney, store::kKindReferer, store::kKindNote}) {
+  std::string lines = damagedLines_;
+  damagedLines_.clear();
+  for (int kind : {store::kKindData, store::kKindMoney, store::kKindReferer, store::kKindNote, store::kKindLine,
+                   store::kKindPrice}) {
     if (!store_->damaged(kind)) continue;
     const std::string kept = store_->KeepDamagedAside(kind);
     lines += "\n" + store::KindName(kind) + ".dat: ";
@@ -204,11 +307,19 @@ void Workspace::KeepDamagedFiles() {
                                              "could not be kept aside; it will not be written over")
                           : util::Utf8ToCp1251(kept);
   }
-  if (lines.empty()) return;
-  ui_.MessageBoxOK(util::chooseText(RU("Файлы данных повреждены: используется то, что удалось прочитать. "
-                                       "Оригиналы сохранены:"),
-                                    "Data files are damaged: what could be read is used. The originals are kept:") +
-                   lines);
+  std::string text;
+  if (!lines.empty())
+    text = util::chooseText(RU("Файлы данных повреждены: используется то, что удалось прочитать. "
+                               "Оригиналы сохранены:"),
+                            "Data files are damaged: what could be read is used. The originals are kept:") +
+           lines;
+  if (!refusedLines_.empty())
+    text += (text.empty() ? "" : "\n\n") +
+            util::chooseText(RU("Файлы данных не открыты, изменения в них не будут сохранены:"),
+                             "Data files could not be opened; changes to them are not saved:") +
+            refusedLines_;
+  refusedLines_.clear();
+  if (!text.empty()) ui_.MessageBoxOK(text);
 }
 
 void Workspace::FetchPasswords() {
@@ -292,6 +403,10 @@ void Workspace::FormClose(const FormState& mainWindow) {
   if (moneyChanged) save(store::kKindMoney);
   if (refererChanged) save(store::kKindReferer);
   if (noteChanged) save(store::kKindNote);
+  for (std::unique_ptr<store::BlockStore>& block : blocks_)
+    if (block) block->Close();
+  if (recordFilesLoaded_ && linesChanged) save(store::kKindLine);
+  if (recordFilesLoaded_ && pricesChanged) save(store::kKindPrice);
   data.settings[store::kSetSizeUnit].value = static_cast<int32_t>(util::sizeUnit);
   if (dataFileUnreadable_) {
     // The save below would drop what could not be read; keep it aside.
@@ -305,7 +420,7 @@ void Workspace::FormClose(const FormState& mainWindow) {
     save(store::kKindData);
   }
   if (!failed.empty()) ui_.MessageBoxError(failed);
-  moneyChanged = refererChanged = noteChanged = false;
+  moneyChanged = refererChanged = noteChanged = linesChanged = pricesChanged = false;
   if (hooks.deleteWorkFiles) hooks.deleteWorkFiles();
   unlink(DataPath(kRunMarker).c_str());
 }

@@ -18,6 +18,7 @@
 #include "money/money_book.h"
 #include "store/data_file.h"
 #include "store/kinds.h"
+#include "store/block_store.h"
 #include "store/records.h"
 #include "store/whole_file.h"
 #include "util/ui.h"
@@ -59,8 +60,8 @@ class Workspace {
   std::vector<store::TMoneys> moneys;          // kind 13
   std::vector<store::TNote> notes;             // kind 10
   std::vector<store::TRefererEntry> referers;  // kind 9
-  // Block-framed kinds 0..8 and the Line and Price files: loaded and opened
-  // for appending at start-up in the full edition only.
+  // Block-framed kinds 0..8 and the Line and Price files: loaded (and the
+  // block kinds opened for appending) at start-up in the full edition only.
   std::vector<store::TMails> mails;
   std::vector<store::TUsers> users;
   std::vector<store::TOrders> orders;
@@ -73,10 +74,11 @@ class Workspace {
   std::vector<store::TLines> lines;
   store::TPriceBook prices;
 
-  // The mail operations' view of the tables above; its folders and saver
-  // are set once start-up has found the data folder.
+  // The mail operations' view of the tables above; its folders are set once
+  // start-up has found them, its saver writes through the kind's append
+  // stream (nothing while none is open: the log edition).
   mail::MailStore mailStore{mails, links, attachments, users, orders, data.mailAccounts,
-                            data.folderLists.mailFolders};
+                            data.folderLists.mailFolders, {}, {}, {}, {}, {}};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};
@@ -99,6 +101,11 @@ class Workspace {
   bool moneyChanged = false;
   bool refererChanged = false;
   bool noteChanged = false;
+  bool linesChanged = false;   // full edition
+  bool pricesChanged = false;  // full edition
+  // The names of the companies in use, in table order (the "Создать Заказ"
+  // list); UpdateCompany rebuilds it.
+  std::vector<std::string> companyList;
 
   // The money book over `moneys` and the Data file's money folders; every
   // change is written to the Money file at once (SaveMoney).
@@ -113,6 +120,9 @@ class Workspace {
   store::DataLoadHooks dataLoadHooks;
   // Replaces the whole-file store's pause between retries when set (tests).
   std::function<void(int seconds)> retryWait;
+  // The options of the record files start-up opens. No pause after creating
+  // a file: nine kinds would hold a first start for nine seconds.
+  store::BlockStoreOptions blockOptions{.startPause = std::chrono::milliseconds(0)};
   util::Ui& ui() { return ui_; }
   const ProgramEnvironment& environment() const { return env_; }
 
@@ -150,6 +160,10 @@ class Workspace {
   // before FormCreate found the data folder, and when writing failed (the
   // status line then says so, with the reason).
   util::Status SaveMoney();
+  // Block kind 0..8 once start-up opened it (full edition), else null.
+  store::BlockStore* blockStore(int kind);
+  // Rebuilds companyList from data.companies.
+  void UpdateCompany();
   // dataFolder + name.
   std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
 
@@ -164,6 +178,22 @@ class Workspace {
   // After the Data file loaded: passwords kept in the keyring come back; a
   // missing one is named on the status line.
   void FetchPasswords();
+  // Full edition: the Line and Price files, then every block kind loaded,
+  // compacted when needed and opened for appending. A damaged file is copied
+  // aside before anything is appended to it; one that cannot be opened is
+  // left alone and its records are not saved. Both go into
+  // damagedLines_ / refusedLines_ for the one start-up message.
+  void OpenRecordFiles();
+  // Full edition, start-up steps 8 to 11.
+  void StartMailAndBook();
+  // Step 11: the folder lists of the client and order views (their owners
+  // fill this in).
+  void UpdateClientAndOrderLists();
+
+  std::array<std::unique_ptr<store::BlockStore>, store::kBlockKinds> blocks_;
+  bool recordFilesLoaded_ = false;  // Line and Price were loaded (full edition)
+  std::string damagedLines_;  // "\n<file>: <where the original went>" per damaged file
+  std::string refusedLines_;  // "\n<reason>" per record file that could not be opened
 
   util::Ui& ui_;
   ProgramEnvironment env_;

@@ -13,7 +13,9 @@ extern char decimalSeparator;
 extern int localUtcOffset;
 // Divisor of the fixed-unit size format: 1, 1024 or 1048576.
 extern int64_t sizeUnit;
-// Set once start-up has finished; hides the mail and client/order features.
+// 1 for the log edition (mail and client/order features hidden and not
+// loaded), 0 for the full edition; 0 until start-up sets it from the INI
+// value "Edition" (core/edition.h).
 extern uint8_t logEdition;
 
 // The English text when interfaceLanguage is 1, the Russian one otherwise.

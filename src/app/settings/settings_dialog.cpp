@@ -63,10 +63,18 @@ TSettings::TSettings(core::Workspace& ws, QWidget* parent) : QDialog(parent), ws
   };
   auto* top = new QVBoxLayout(this);
   tabs_ = Named(new QTabWidget, "Tabs");
-  tabs_->addTab(HostingTab(), Choose("Хостинг", "Hosting"));
-  tabs_->addTab(LogsTab(), Choose("Логи", "Logs"));
-  tabs_->addTab(PathTab(), Choose("Пути", "Path"));
-  tabs_->addTab(SettingsTab(), Choose("Установки", "Settings"));
+  const bool full = util::logEdition == 0;
+  // Tabs are found by name, whatever the edition puts before them.
+  auto add = [this](QWidget* tab, const char* name, const QString& title) { tabs_->addTab(Named(tab, name), title); };
+  add(HostingTab(), "HostingTab", Choose("Хостинг", "Hosting"));
+  if (full) {
+    add(MailTab(), "MailTab", Choose("Почта", "Email"));
+    add(CompaniesTab(), "CompaniesTab", Choose("Компании", "Companies"));
+  }
+  add(LogsTab(), "LogsTab", Choose("Логи", "Logs"));
+  add(PathTab(), "PathTab", Choose("Пути", "Path"));
+  add(SettingsTab(), "SettingsTab", Choose("Установки", "Settings"));
+  if (full) add(StatesTab(), "StatesTab", Choose("Параметры", "Color"));
   top->addWidget(tabs_);
   AddOkCancel(this, top, Choose("Отмена", "Cancel"));
 }
@@ -327,11 +335,13 @@ QWidget* TSettings::PathTab() {
   } rows[] = {
       {core::dataFolder, Choose("Базы данных:", "Data:"), "DataFolder"},
       {core::logFolder, Choose("Лог файлы:", "Log files:"), "LogFolder"},
+      {core::clientFoldersRoot, Choose("Папки клиентов:", "Client folders:"), "ClientFolders"},
       {core::backupFolder, Choose("Резервные копии:", "BackUp:"), "BackupFolder"},
       {core::tempFolder, "TEMP:", "TempFolder"},
   };
   int r = 0;
   for (const Row& row : rows) {
+    if (row.folder == core::clientFoldersRoot && util::logEdition != 0) continue;
     auto* edit = Named(new QLineEdit(PathToQt(model_.folders[row.folder])), row.name);
     auto* browse = new QPushButton("..");
     browse->setMaximumWidth(32);
@@ -409,6 +419,15 @@ QWidget* TSettings::SettingsTab() {
   moneyRow->addWidget(accuracy);
   moneyRow->addStretch();
   top->addLayout(moneyRow);
+  if (util::logEdition == 0) {
+    auto* lastNameFirst = new QCheckBox(Choose("В отображении имени сначала идет LastName, затем FirstName",
+                                               "Names shown as LastName, then FirstName"));
+    lastNameFirst->setObjectName(QString("Setting%1").arg(store::kSetLastNameFirst));
+    lastNameFirst->setChecked(model_.settings[store::kSetLastNameFirst].on);
+    connect(lastNameFirst, &QCheckBox::toggled, this,
+            [this](bool on) { model_.settings[store::kSetLastNameFirst].on = on ? 1 : 0; });
+    top->addWidget(lastNameFirst);
+  }
   top->addStretch();
   return tab;
 }

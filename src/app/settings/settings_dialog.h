@@ -1,11 +1,13 @@
 // TSettings: the settings dialog over core::SettingsModel (copies of the
 // lists; "Ok" takes them over, "Cancel" drops them). The mail, company and
-// state tabs and the client options are not part of this edition's window.
+// state tabs, the client-folder path and the name-order option are built in
+// the full edition only (util::logEdition 0 when the dialog is made).
 // Interface thread.
 #pragma once
 #include <QDialog>
 #include <QString>
 #include <functional>
+#include <vector>
 
 #include "core/settings_dialog_model.h"
 
@@ -13,7 +15,9 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QGroupBox;
 class QListWidget;
+class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
@@ -47,6 +51,18 @@ class TSettings : public QDialog {
   void EditProfile();
   void DeleteProfile();
   void ShowColour();
+  // Full edition (settings_dialog_full.cpp).
+  QWidget* MailTab();
+  QWidget* CompaniesTab();
+  QWidget* StatesTab();
+  QGroupBox* NumberBlock(const QString& title, const char* prefix, store::TNumber store::TCompanys::*block);
+  store::TDownloads* Account();
+  store::TCompanys* Company();
+  void FillAccounts(int select);
+  void ShowAccount();
+  void FillCompanies(int select);
+  void ShowCompany();
+  void FillStates();
 
   core::Workspace& ws_;
   core::SettingsModel model_;
@@ -69,6 +85,18 @@ class TSettings : public QDialog {
   // Settings.
   QComboBox* colourList_ = nullptr;
   QPushButton* swatch_ = nullptr;
+  // Mail accounts.
+  QListWidget* accounts_ = nullptr;
+  QWidget* accountFields_ = nullptr;
+  std::vector<std::function<void()>> showAccount_;  // each field from the account
+  // Companies.
+  QListWidget* companies_ = nullptr;
+  QWidget* companyFields_ = nullptr;
+  std::vector<std::function<void()>> showCompany_;
+  // States.
+  QComboBox* states_ = nullptr;
+  QPushButton* changeState_ = nullptr;
+  QPushButton* deleteState_ = nullptr;
 };
 
 // Settings1Click: the dialog on tab `tab` filled from the live settings;

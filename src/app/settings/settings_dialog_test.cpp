@@ -91,5 +91,32 @@ TEST_F(SettingsDialogTest, ResultHintFollowsTheFieldAndTheProfile) {
   EXPECT_TRUE(hint->text().startsWith("Result: logs/shop.com\n"));
 }
 
+// The full edition's tabs edit the copies too: a new mail account made the
+// main address, a company with its tax typed as a percent.
+TEST_F(SettingsDialogTest, FullEditionTabsEditAccountsAndCompanies) {
+  util::ScopedValue<uint8_t> edition(util::logEdition, 0);
+  Run([](TSettings& d) {
+    d.findChild<QPushButton*>("NewAccount")->click();  // named "second" by askText
+    d.findChild<QLineEdit*>("AccountName")->setText("Sales");
+    d.findChild<QLineEdit*>("AccountPassword")->setText("pw");
+    d.findChild<QCheckBox*>("MainAddress")->setChecked(true);
+    d.findChild<QPushButton*>("NewCompany")->click();
+    d.findChild<QLineEdit*>("Tax")->setText("18");
+    d.findChild<QLineEdit*>("OrderNumberPrefix")->setText("A-");
+    d.findChild<QPushButton*>("Ok")->click();
+  });
+  ASSERT_EQ(ws.data.mailAccounts.size(), 1u);
+  EXPECT_EQ(ws.data.mailAccounts[0].email, "second");
+  EXPECT_EQ(ws.data.mailAccounts[0].name, "Sales");
+  EXPECT_EQ(ws.data.mailAccounts[0].password, "pw");
+  EXPECT_EQ(ws.data.mainMailAccount, 0);
+  EXPECT_GE(ws.data.mailAccounts[0].identity, 0);  // the address-book link of "Sales <second>"
+  ASSERT_EQ(ws.data.companies.size(), 1u);
+  EXPECT_EQ(ws.data.companies[0].name, "second");
+  EXPECT_FLOAT_EQ(ws.data.companies[0].tax, 0.18f);
+  EXPECT_EQ(ws.data.companies[0].orderNumber.prefix, "A-");
+  EXPECT_EQ(ws.companyList, std::vector<std::string>{"second"});
+}
+
 }  // namespace
 }  // namespace vondrel::app

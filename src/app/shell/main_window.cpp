@@ -52,6 +52,16 @@ namespace vondrel::app {
 namespace {
 
 constexpr const char* kFormName = "Form1";
+constexpr const char* kBuiltListeners = "builtListeners";
+
+// Listeners of an entry's signals: its menu or tool bar and the handlers.
+int Listeners(QAction* a) {
+  struct Peek : QAction {
+    using QObject::receivers;
+  };
+  const auto receivers = &Peek::receivers;
+  return (a->*receivers)(SIGNAL(triggered(bool))) + (a->*receivers)(SIGNAL(toggled(bool)));
+}
 
 }  // namespace
 
@@ -258,6 +268,7 @@ void TForm1::BuildMenusAndToolBar() {
         QAction* a = parentMenu ? parentMenu->addAction(QString()) : menuBar()->addAction(QString());
         a->setObjectName(QString::fromStdString(c.name));
         a->setCheckable(c.checkable);
+        if (!c.shortcut.empty()) a->setShortcut(QKeySequence(QString::fromStdString(c.shortcut)));
         controls_[c.name] = a;
         break;
       }
@@ -286,6 +297,10 @@ void TForm1::BuildMenusAndToolBar() {
     }
   }
   ApplyCaptions();  // the designer's texts until FormCreate switches the language
+  // The tool bar's buttons listen to their entries once it is shown: count them before any handler.
+  toolBar_->setVisible(true);
+  for (auto& [name, o] : controls_)
+    if (auto* a = qobject_cast<QAction*>(o)) a->setProperty(kBuiltListeners, Listeners(a));
 
   connect(Action("Exit1"), &QAction::triggered, this, &QWidget::close);
   connect(Action("N60"), &QAction::toggled, this, [this](bool on) {
@@ -393,8 +408,11 @@ void TForm1::ApplyCaptions() {
 void TForm1::ApplyVisibility() {
   for (const core::MainControl& c : core::MainControls()) {
     QObject* o = controls_[c.name];
-    if (auto* m = qobject_cast<QMenu*>(o)) m->menuAction()->setVisible(c.visible);
-    else if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(c.visible);
+    if (auto* m = qobject_cast<QMenu*>(o)) m->menuAction()->setVisible(core::IsVisible(c));
+    else if (auto* a = qobject_cast<QAction*>(o)) a->setVisible(core::IsVisible(c));
+    // An entry no handler was connected to is shown disabled: no command does nothing silently.
+    if (auto* a = qobject_cast<QAction*>(o); a && !a->isSeparator() && Listeners(a) <= a->property(kBuiltListeners).toInt())
+      a->setEnabled(false);
   }
 }
 
