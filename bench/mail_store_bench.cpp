@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "mail/attachments.h"
+#include "mail/mail_files.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
 #include "mail/mail_view.h"
 #include "views/text_fit.h"
 #include "views/view_mode.h"
 #include "views/view_row.h"
-#include "store/block_store.h"
 
 namespace {
 
@@ -32,13 +32,6 @@ int MailCount() {
   return n > 0 ? n : 100000;
 }
 
-store::BlockStoreOptions Options(bool sync) {
-  store::BlockStoreOptions o;
-  o.startPause = std::chrono::milliseconds(0);
-  o.sync = sync;
-  return o;
-}
-
 std::string Repeat(const std::string& piece, size_t bytes) {
   std::string s;
   while (s.size() < bytes) s += piece;
@@ -46,32 +39,17 @@ std::string Repeat(const std::string& piece, size_t bytes) {
   return s;
 }
 
-// Tables that outlive one load, with their stores.
-struct Tables {
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
-  mail::MailStore store{mails, links, attachments, users, orders, accounts, folders};
-};
-
 // Writes the generated folder when its marker file is missing.
 bool EnsureMailFolder(const std::string& folder, int count) {
   const std::string marker = folder + "complete";
   if (std::filesystem::exists(marker)) return true;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  Tables t;
-  store::BlockStore mails(store::kKindMail, folder, store::MakeTable(t.mails), Options(false));
-  store::BlockStore links(store::kKindLink, folder, store::MakeTable(t.links), Options(false));
-  store::BlockStore attachments(store::kKindAttachment, folder, store::MakeTable(t.attachments), Options(false));
-  if (!mails.StartFileData() || !links.StartFileData() || !attachments.StartFileData()) return false;
+  mail::MailFiles t(folder, false);
+  if (!t.Open()) return false;
   for (int i = 0; i < 5000; ++i) {
     t.links.push_back({1, "Correspondent " + std::to_string(i), "person" + std::to_string(i) + "@example.com"});
-    links.SaveFileData(i);
+    t.store.Save(store::kKindLink, i);
   }
   const std::string body = Repeat("Thank you for the order, the parcel leaves tomorrow. ", 1500);
   const std::string html = "<html><body><p>" + Repeat("Price list attached. ", 3000) + "</p></body></html>";
@@ -96,12 +74,12 @@ bool EnsureMailFolder(const std::string& folder, int count) {
       store::TAttachments a{1, static_cast<int32_t>(containerSize), static_cast<int32_t>(file.size()), container,
                             "price" + std::to_string(i) + ".pdf"};
       t.attachments.push_back(a);
-      attachments.SaveFileData(static_cast<int32_t>(t.attachments.size() - 1));
+      t.store.Save(store::kKindAttachment, static_cast<int32_t>(t.attachments.size() - 1));
       m.attachmentList.push_back(static_cast<int32_t>(t.attachments.size() - 1));
       containerSize += static_cast<int64_t>(file.size());
     }
     t.mails.push_back(std::move(m));
-    mails.SaveFileData(i);
+    t.store.Save(store::kKindMail, i);
     t.mails.back() = {};  // keep memory small while writing
   }
   // The containers' bytes: sparse files of the sizes the records name.
@@ -120,15 +98,8 @@ bool EnsureMailFolder(const std::string& folder, int count) {
 
 std::string Folder() { return "/tmp/vondrel-bench-mail-" + std::to_string(MailCount()) + "/"; }
 
-void Load(Tables& t, const std::string& folder) {
-  store::BlockStore mails(store::kKindMail, folder, store::MakeTable(t.mails), Options(true));
-  store::BlockStore links(store::kKindLink, folder, store::MakeTable(t.links), Options(true));
-  store::BlockStore attachments(store::kKindAttachment, folder, store::MakeTable(t.attachments), Options(true));
-  mails.LoadFileData();
-  links.LoadFileData();
-  attachments.LoadFileData();
-  t.store.dataFolder = folder;
-  mail::ReadContainerSizes(t.store);
+void Load(mail::MailFiles& t) {
+  t.Load();
   mail::UpdateMails(t.store);
   mail::SortMails(t.store);
 }
@@ -141,8 +112,8 @@ void BM_LoadMailStore(benchmark::State& state) {
   }
   int64_t bytes = 0;
   for (auto _ : state) {
-    Tables t;
-    Load(t, folder);
+    mail::MailFiles t(folder);
+    Load(t);
     benchmark::DoNotOptimize(t.mails.data());
     state.counters["mails"] = static_cast<double>(t.mails.size());
     state.counters["attachments"] = static_cast<double>(t.attachments.size());
@@ -161,8 +132,8 @@ void BM_MailViewPage(benchmark::State& state) {
     state.SkipWithError("cannot write the generated mail folder");
     return;
   }
-  static Tables t;
-  if (t.mails.empty()) Load(t, folder);
+  static mail::MailFiles t(folder);
+  if (t.mails.empty()) Load(t);
   views::FontMetrics metrics;
   metrics.SetUniform(7);
   views::ViewModes modes;

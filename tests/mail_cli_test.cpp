@@ -11,9 +11,9 @@
 
 #include "mail/attachments.h"
 #include "mail/links.h"
+#include "mail/mail_files.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
-#include "store/block_store.h"
 #include "testing/run_program.h"
 #include "testing/temp_dir.h"
 #include "util/charsets.h"
@@ -26,35 +26,14 @@ using testing::ReadAll;
 using testing::TempDir;
 using testing::WriteAll;
 
-struct Tables {
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
-  mail::MailStore store{mails, links, attachments, users, orders, accounts, folders};
-};
-
 // Mail 0: cp1251, received, two attachments with hostile names; mail 1:
 // KOI8-R, sent; mail 2: UTF-8 with an HTML body only.
 void WriteMails(const TempDir& dir) {
   const std::string folder = dir.file("Data/");
   std::filesystem::create_directories(folder);
-  Tables t;
-  t.store.dataFolder = folder;
-  store::BlockStoreOptions o;
-  o.startPause = std::chrono::milliseconds(0);
-  store::BlockStore mails(store::kKindMail, folder, store::MakeTable(t.mails), o);
-  store::BlockStore links(store::kKindLink, folder, store::MakeTable(t.links), o);
-  store::BlockStore attachments(store::kKindAttachment, folder, store::MakeTable(t.attachments), o);
-  ASSERT_TRUE(mails.StartFileData() && links.StartFileData() && attachments.StartFileData());
-  t.store.save = [&](int kind, int32_t index) {
-    if (kind == store::kKindMail) mails.SaveFileData(index);
-    if (kind == store::kKindLink) links.SaveFileData(index);
-    if (kind == store::kKindAttachment) attachments.SaveFileData(index);
-  };
+  mail::MailFiles t(folder);
+  t.Load();
+  ASSERT_TRUE(t.Open());
   store::TMails m;
   m.date = 45292.5;  // 2024-01-01 12:00
   m.fromLink = mail::ParseLink(t.store, RU("Иван Петров") + " <ivan@example.com>", nullptr);

@@ -18,32 +18,15 @@
 
 #include "mail/attachments.h"
 #include "mail/links.h"
+#include "mail/mail_files.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
-#include "store/block_store.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel {
 namespace {
 
 using testing::TempDir;
-
-struct Tables {
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
-  mail::MailStore store{mails, links, attachments, users, orders, accounts, folders};
-};
-
-store::BlockStoreOptions Options() {
-  store::BlockStoreOptions o;
-  o.startPause = std::chrono::milliseconds(0);
-  return o;
-}
 
 // What mail i (version v) holds: sizes vary so that blocks straddle pages.
 std::string Body(int i, int v) { return std::string(100 + (i * 37 + v * 11) % 3000, static_cast<char>('a' + (i + v) % 26)); }
@@ -52,17 +35,9 @@ std::string AttachmentBytes(int i) { return std::string(1 + (i * 7919) % 70000, 
 // The writer: stores mails 0, 1, 2 ... (every fourth one also replaces mail
 // i / 2 by its version 1) and reports each finished mail's number on `out`.
 [[noreturn]] void Writer(const std::string& folder, int out) {
-  Tables t;
-  t.store.dataFolder = folder;
-  store::BlockStore mails(store::kKindMail, folder, store::MakeTable(t.mails), Options());
-  store::BlockStore links(store::kKindLink, folder, store::MakeTable(t.links), Options());
-  store::BlockStore attachments(store::kKindAttachment, folder, store::MakeTable(t.attachments), Options());
-  if (!mails.StartFileData() || !links.StartFileData() || !attachments.StartFileData()) ::_exit(3);
-  t.store.save = [&](int kind, int32_t index) {
-    if (kind == store::kKindMail) mails.SaveFileData(index);
-    if (kind == store::kKindLink) links.SaveFileData(index);
-    if (kind == store::kKindAttachment) attachments.SaveFileData(index);
-  };
+  mail::MailFiles t(folder);
+  t.Load();
+  if (!t.Open()) ::_exit(3);
   const std::string source = folder + "source.bin";
   for (int i = 0; i < 100000; ++i) {
     store::TMails m;
@@ -115,15 +90,8 @@ TEST(MailKill, FinishedMailsSurviveAKillAndNoDamagedOneLoads) {
     // The slowest kill must have let the writer finish something.
     if (ms == 1500) EXPECT_GT(finished, 0);
 
-    Tables t;
-    t.store.dataFolder = folder;
-    store::BlockStore mails(store::kKindMail, folder, store::MakeTable(t.mails), Options());
-    store::BlockStore links(store::kKindLink, folder, store::MakeTable(t.links), Options());
-    store::BlockStore attachments(store::kKindAttachment, folder, store::MakeTable(t.attachments), Options());
-    mails.LoadFileData();
-    links.LoadFileData();
-    attachments.LoadFileData();
-    mail::ReadContainerSizes(t.store);
+    mail::MailFiles t(folder);
+    EXPECT_TRUE(t.Load().empty());
     ASSERT_GE(static_cast<int>(t.mails.size()), finished + 1);
 
     for (size_t i = 0; i < t.mails.size(); ++i) {

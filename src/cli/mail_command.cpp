@@ -1,10 +1,9 @@
 // vondrel-cli mail list | mail show N | mail attachments N [--save DIR]
 // Reads the mail records of the data folder in either edition; never writes
 // them, so it runs beside the program.
-#include <array>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -13,9 +12,9 @@
 #include "mail/attachments.h"
 #include "mail/html_text.h"
 #include "mail/links.h"
+#include "mail/mail_files.h"
 #include "mail/mail_store.h"
 #include "mail/mail_table.h"
-#include "store/block_store.h"
 #include "util/charsets.h"
 #include "util/convert.h"
 #include "util/cp1251.h"
@@ -39,37 +38,15 @@ constexpr char kUsage[] =
     "               --save DIR writes them into DIR under their names made safe,\n"
     "               never over an existing file.\n";
 
-// The mail tables of the data folder, read once.
-struct MailData {
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
-  mail::MailStore store{mails, links, attachments, users, orders, accounts, folders};
-};
-
-// Loads one kind; a file that exists but gives no record is named on stderr.
-template <class R>
-void LoadKind(int kind, const std::string& folder, std::vector<R>& table) {
-  store::BlockStoreOptions options;
-  options.startPause = std::chrono::milliseconds(0);
-  store::BlockStore s(kind, folder, store::MakeTable(table), options);
-  if (!s.LoadFileData())
-    std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", s.DatPath().c_str());
-}
-
-bool OpenMail(MailData& m, const Command& c, util::Ui& ui) {
+// Opens the data folder and reads its mail files; a damaged one is named
+// on stderr and reads as empty.
+bool OpenMail(std::unique_ptr<mail::MailFiles>& m, const Command& c, util::Ui& ui) {
   core::HeadlessData h(ui);
   if (!OpenData(h, c, false)) return false;
-  m.accounts = h.data.mailAccounts;
-  m.store.dataFolder = h.dataFolder();
-  LoadKind(store::kKindMail, h.dataFolder(), m.mails);
-  LoadKind(store::kKindLink, h.dataFolder(), m.links);
-  LoadKind(store::kKindAttachment, h.dataFolder(), m.attachments);
-  mail::ReadContainerSizes(m.store);
+  m = std::make_unique<mail::MailFiles>(h.dataFolder());
+  m->accounts = h.data.mailAccounts;
+  for (const std::string& path : m->Load())
+    std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", path.c_str());
   return true;
 }
 
@@ -96,7 +73,7 @@ std::string Utf8Of(const std::string& text, int charset) {
 }
 
 // Index argument: a mail in use, else -1 after the message.
-int32_t MailArgument(const MailData& m, const std::string& text) {
+int32_t MailArgument(const mail::MailFiles& m, const std::string& text) {
   char* end = nullptr;
   const long n = std::strtol(text.c_str(), &end, 10);
   if (text.empty() || *end != '\0' || n < 0 || n >= static_cast<long>(m.mails.size()) ||
@@ -138,8 +115,9 @@ int List(const Command& c, util::Ui& ui) {
       return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
     }
   }
-  MailData m;
-  if (!OpenMail(m, c, ui)) return kFailed;
+  std::unique_ptr<mail::MailFiles> files;
+  if (!OpenMail(files, c, ui)) return kFailed;
+  const mail::MailFiles& m = *files;
   if (csv) std::printf("index,folder,date,from,subject,attachments\n");
   for (size_t i = 0; i < m.mails.size(); ++i) {
     const store::TMails& mail = m.mails[i];
@@ -160,8 +138,9 @@ int List(const Command& c, util::Ui& ui) {
 
 int Show(const Command& c, util::Ui& ui) {
   if (c.args.size() != 2) return UsageError("mail show needs one mail index", kUsage);
-  MailData m;
-  if (!OpenMail(m, c, ui)) return kFailed;
+  std::unique_ptr<mail::MailFiles> files;
+  if (!OpenMail(files, c, ui)) return kFailed;
+  const mail::MailFiles& m = *files;
   const int32_t n = MailArgument(m, c.args[1]);
   if (n < 0) return kFailed;
   const store::TMails& mail = m.mails[static_cast<size_t>(n)];
@@ -192,8 +171,9 @@ int Attachments(const Command& c, util::Ui& ui) {
   } else if (c.args.size() != 2) {
     return UsageError("mail attachments needs one mail index and may take --save DIR", kUsage);
   }
-  MailData m;
-  if (!OpenMail(m, c, ui)) return kFailed;
+  std::unique_ptr<mail::MailFiles> files;
+  if (!OpenMail(files, c, ui)) return kFailed;
+  const mail::MailFiles& m = *files;
   const int32_t n = MailArgument(m, c.args[1]);
   if (n < 0) return kFailed;
   const std::vector<int32_t>& list = m.mails[static_cast<size_t>(n)].attachmentList;
