@@ -169,6 +169,7 @@ bool Workspace::FormCreate() {
   mailStore.save = [this](int kind, int32_t index) {
     if (store::BlockStore* s = blockStore(kind)) s->SaveFileData(index);
   };
+  goodsBook.save = mailStore.save;
   if (edition == 0) {
     OpenRecordFiles();
     if (startAborted) return false;
@@ -275,6 +276,12 @@ void Workspace::StartMailAndBook() {
   // where it is shown).
   mail::UpdateMailServer(mailStore);
   UpdateCompany();
+  // The goods list and the goods names the money book shows.
+  goodsBook.UpdateGoods();
+  moneyLinks.goodsName = [this](int32_t i) {
+    const store::TGoods* g = goodsBook.Get(i);
+    return g ? book::GoodsShownName(*g) : std::string();
+  };
   // 11. The per-folder lists, when the last run did not leave them saved.
   if (!dataLoaded || previousRunUnclean) {
     mail::UpdateMails(mailStore);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "book/goods_book.h"
 #include "core/folders.h"
 #include "core/passwords.h"
 #include "core/placement.h"
@@ -22,6 +23,7 @@
 #include "store/records.h"
 #include "store/whole_file.h"
 #include "util/ui.h"
+#include "views/colour_list.h"
 
 namespace vondrel::core {
 
@@ -79,6 +81,9 @@ class Workspace {
   // stream (nothing while none is open: the log edition).
   mail::MailStore mailStore{mails, links, attachments, users, orders, data.mailAccounts,
                             data.folderLists.mailFolders, {}, {}, {}, {}, {}};
+  // The goods and products over their tables; its saver is set with the
+  // record files.
+  book::GoodsBook goodsBook{goods, goods2, data.folderLists.goodsLists, data.colourLists[views::kGoodsTypes]};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};

@@ -33,6 +33,8 @@
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
 #include "app/shell/log_view_shell.h"
+#include "app/book/goods_window.h"
+#include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
@@ -313,6 +315,13 @@ void TForm1::BuildMenusAndToolBar() {
   });
   WireLogCommands();
   for (const char* name : {"N49", "ToolButton16"}) connect(Action(name), &QAction::triggered, this, &TForm1::N49Click);
+  for (const char* name : {"N16", "ToolButton15"})
+    connect(Action(name), &QAction::triggered, this, [this] {
+      OpenGoodsWindow(this, ws_.goodsBook, ws_.data, ws_.ui());
+      engine_.CreateDataS();
+      engine_.Repaint();
+    });
+  connect(Action("N7"), &QAction::triggered, this, [this] { OpenProductsWindow(this, ws_.goodsBook); });
   connect(Action("N24"), &QAction::triggered, this, [this] { core::N24Click(ws_); });
   connect(Action("N25"), &QAction::triggered, this, [this] {
     // Paths stay in the file system's own encoding; only the caption is program text.

@@ -85,8 +85,10 @@ TEST_F(MainWindowEditionTest, EachEditionShowsItsMenusToolButtonsAndSettingsTabs
     EXPECT_TRUE(textMode->isCheckable());
     EXPECT_EQ(textMode->shortcut(), QKeySequence("Ctrl+T"));
     // Features a later change builds: shown, but nothing happens silently.
-    for (const char* name : {"N20", "N16", "ToolButton12", "ToolButton15", "GetMail1"})
+    for (const char* name : {"N20", "ToolButton12", "GetMail1"})
       EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
+    for (const char* name : {"ToolButton4", "MailTextMode", "N16", "ToolButton15", "N7"})
+      EXPECT_EQ(form.findChild<QAction*>(name)->isEnabled(), full) << name;
 
     const SettingsSeen seen = OpenSettings(form);
     const std::vector<std::string> logTabs = {"HostingTab", "LogsTab", "PathTab", "SettingsTab"};
