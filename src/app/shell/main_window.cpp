@@ -44,6 +44,7 @@
 #include "app/logs/site_commands.h"
 #include "app/shell/report_wiring.h"
 #include "app/common/tool_icons.h"
+#include "store/block_store.h"
 #include "core/backup.h"
 #include "core/main_controls.h"
 #include "logs/reports/interval_menu.h"
@@ -322,6 +323,12 @@ void TForm1::BuildMenusAndToolBar() {
       engine_.Repaint();
     });
   connect(Action("N7"), &QAction::triggered, this, [this] { OpenProductsWindow(this, ws_.goodsBook); });
+  connect(Action("RES1"), &QAction::triggered, this, [this] {
+    std::vector<store::BlockStore*> stores;
+    for (int kind = 0; kind < store::kBlockKinds; ++kind) stores.push_back(ws_.blockStore(kind));
+    if (!store::ExportAllRes(stores, ws_.ui()))
+      ws_.ui().MessageBoxError(util::chooseText(RU("Не все файлы .RES удалось создать."), "Not every .RES file could be written."));
+  });
   connect(Action("N24"), &QAction::triggered, this, [this] { core::N24Click(ws_); });
   connect(Action("N25"), &QAction::triggered, this, [this] {
     // Paths stay in the file system's own encoding; only the caption is program text.
