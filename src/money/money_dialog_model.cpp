@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "util/convert.h"
 #include "util/cp1251.h"
@@ -16,6 +18,12 @@ namespace {
 
 bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool Blank(char c) { return c == ' ' || c == '\xA0'; }
+// A blank between groups of three digits, as the list shows numbers.
+bool GroupBlank(std::string_view text, size_t i) {
+  const size_t n = text.size();
+  return Blank(text[i]) && i + 3 < n && Digit(text[i + 1]) && Digit(text[i + 2]) && Digit(text[i + 3]) &&
+         (i + 4 == n || !Digit(text[i + 4]));
+}
 
 std::string CategoryName(const views::ColourList& categories, int32_t index) {
   return index >= 0 && static_cast<size_t>(index) < categories.size() ? categories[static_cast<size_t>(index)].name
@@ -33,8 +41,7 @@ float FirstNumber(std::string_view text) {
   while (i < n) {
     if (Digit(text[i])) {
       number += text[i++];
-    } else if (Blank(text[i]) && i + 3 < n && Digit(text[i + 1]) && Digit(text[i + 2]) && Digit(text[i + 3]) &&
-               (i + 4 == n || !Digit(text[i + 4]))) {
+    } else if (GroupBlank(text, i)) {
       ++i;  // a group blank
     } else {
       break;
@@ -45,6 +52,21 @@ float FirstNumber(std::string_view text) {
     for (++i; i < n && Digit(text[i]); ++i) number += text[i];
   }
   return util::StrToFloatE(number);
+}
+
+int32_t FirstWholeNumber(std::string_view text) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && !Digit(text[i])) ++i;
+  int64_t value = 0;
+  for (; i < n; ++i) {
+    if (Digit(text[i])) {
+      value = std::min<int64_t>(value * 10 + (text[i] - '0'), INT32_MAX);
+    } else if (!GroupBlank(text, i)) {
+      break;
+    }
+  }
+  return static_cast<int32_t>(value);
 }
 
 std::string AmountInput(float amount) {
@@ -64,9 +86,19 @@ std::vector<std::string> MoneyNameSuggestions(const std::vector<store::TMoneys>&
 }
 
 AddMoneyModel::AddMoneyModel(const store::TMoneys& op, const std::vector<store::TMoneys>& table,
-                             views::ColourList& categories, const MoneyLinks& links)
-    : op_(op), table_(table), categories_(categories) {
-  name_ = nameReadOnly() && links.orderData ? links.orderData(op_.orderIndex, 4) : op_.name;
+                             views::ColourList& categories, const MoneyLinks& links, GoodsPurchaseLinks purchase)
+    : op_(op),
+      table_(table),
+      categories_(categories),
+      purchase_(std::move(purchase)),
+      goodsForm_(util::logEdition == 0 && op.type == kGoodsPurchase) {
+  if (goodsForm_) {
+    name_ = op_.goodsIndex >= 0 && purchase_.goodsName ? purchase_.goodsName(op_.goodsIndex) : std::string();
+    countText = std::to_string(op_.count);
+    priceText = AmountInput(op_.unitPrice);
+  } else {
+    name_ = op_.orderIndex >= 0 && links.orderData ? links.orderData(op_.orderIndex, 4) : op_.name;
+  }
   amountText = AmountInput(op_.amount);
   noteText = op_.note;
   picker_ = views::UpdateType(CategoryName(categories_, op_.categoryIndex), categories_);
@@ -82,7 +114,18 @@ std::string AddMoneyModel::Caption() const {
   }
 }
 
-std::string AddMoneyModel::NameLabel() const { return util::chooseText(RU("Название:"), "Name:"); }
+std::string AddMoneyModel::NameLabel() const {
+  return goodsForm_ ? util::chooseText(RU("Товар:"), "Goods:") : util::chooseText(RU("Название:"), "Name:");
+}
+
+bool AddMoneyModel::PickGoods() {
+  if (!goodsForm_ || !purchase_.pickGoods) return false;
+  const int32_t goods = purchase_.pickGoods();
+  if (goods < 0) return false;
+  op_.goodsIndex = goods;
+  name_ = purchase_.goodsName ? purchase_.goodsName(goods) : std::string();
+  return true;
+}
 
 bool AddMoneyModel::SetName(const std::string& text) {
   name_ = text;
@@ -122,15 +165,29 @@ void AddMoneyModel::SetDate(int year, int month, int day) {
   op_.date = util::EncodeDate(year, month, day) + time;
 }
 
-bool AddMoneyModel::OkEnabled() const { return op_.type == kIncome || !name_.empty(); }
+bool AddMoneyModel::OkEnabled() const {
+  if (op_.type != kIncome && name_.empty()) return false;
+  return !goodsForm_ || (op_.goodsIndex >= 0 && !countMissing());
+}
 
 store::TMoneys AddMoneyModel::Result() const {
   store::TMoneys op = op_;
-  if (!nameReadOnly()) op.name = name_;
+  if (goodsForm_ || op_.orderIndex < 0) op.name = name_;
+  if (goodsForm_) {
+    op.count = FirstWholeNumber(countText);
+    op.unitPrice = static_cast<float>(FirstWholeNumber(priceText));
+  }
   op.amount = FirstNumber(amountText);
   op.note = noteText;
   op.categoryIndex = picker_.chosen > 0 ? views::GetSC(categories_, picker_.ChosenText()) : -1;
   return op;
+}
+
+bool AddMoneyModel::OfferStock(util::Ui& ui) const {
+  const store::TMoneys op = Result();
+  if (!goodsForm_ || op.goodsIndex < 0 || op.count <= 0) return false;
+  if (!ui.MessageBoxYN(util::chooseText(RU("Добавить в товары?"), "Add to goods?"))) return false;
+  return purchase_.addPurchase && purchase_.addPurchase(op.goodsIndex, op.count, op.amount);
 }
 
 }  // namespace vondrel::money

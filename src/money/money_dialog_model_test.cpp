@@ -37,6 +37,14 @@ TEST(FirstNumberTest, TheFirstNumberFoundZeroWhenNone) {
   EXPECT_EQ(AmountInput(0), "");
 }
 
+TEST(FirstWholeNumberTest, TheWholePartOfTheFirstNumber) {
+  const std::pair<const char*, int32_t> cases[] = {
+      {"", 0},         {"none", 0}, {"12", 12},         {"12.7", 12},          {"x 3 pcs, 5", 3},
+      {"1 234", 1234}, {"1 23", 1}, {"-4", 4},          {"99999999999", INT32_MAX},
+  };
+  for (const auto& [text, whole] : cases) EXPECT_EQ(FirstWholeNumber(text), whole) << text;
+}
+
 TEST(SuggestionsTest, NamesInUseBeginningWithTheTrimmedTextOnceSorted) {
   const std::vector<store::TMoneys> table = {Named("Rent office", 0), Named("rent flat", 1), Named("Rent office", 2),
                                              Named("Salary", 3), Named("Rental car", 0, 0)};
@@ -49,6 +57,7 @@ class AddMoneyTest : public ::testing::Test {
  protected:
   util::ScopedLanguage english{1};
   util::ScopedDecimalSeparator point{'.'};
+  util::ScopedValue<uint8_t> logEdition{util::logEdition, 1};
   views::ColourList categories = {{"Rent", 0x0000FF}, {"Food", 0x00FF00}};
   std::vector<store::TMoneys> table = {Named("Rent office", 0), Named("Lunch", 1), Named("Rent office", 1),
                                        Named("Tax", -1)};
@@ -173,6 +182,128 @@ TEST_F(AddMoneyTest, AnOperationOfAnOrderShowsTheOrderReadOnlyAndKeepsItsName) {
   EXPECT_TRUE(m.nameReadOnly());
   EXPECT_EQ(m.nameText(), "Order 5/4");
   EXPECT_EQ(m.Result().name, "Payment");
+}
+
+// The full edition: a goods purchase names a goods item chosen with the
+// picker, takes a count and a price, and may add the goods to stock.
+class GoodsPurchaseTest : public AddMoneyTest {
+ protected:
+  GoodsPurchaseTest() {
+    purchase.goodsName = [](int32_t g) { return g == 7 ? std::string("Lamp") : std::string(); };
+    purchase.pickGoods = [this] { return picked; };
+    purchase.addPurchase = [this](int32_t g, int32_t count, double amount) {
+      booked.push_back({g, count, amount});
+      return true;
+    };
+  }
+  struct Booking {
+    int32_t goods, count;
+    double amount;
+  };
+  util::ScopedValue<uint8_t> full{util::logEdition, 0};
+  GoodsPurchaseLinks purchase;
+  int32_t picked = 7;
+  std::vector<Booking> booked;
+};
+
+TEST_F(GoodsPurchaseTest, TheGoodsFormPicksTheItemAndStoresCountAndPrice) {
+  AddMoneyModel m(NewMoney(kGoodsPurchase, 10), table, categories, {}, purchase);
+  ASSERT_TRUE(m.goodsForm());
+  EXPECT_EQ(m.NameLabel(), "Goods:");
+  EXPECT_TRUE(m.nameReadOnly());
+  EXPECT_EQ(m.nameText(), "");
+  EXPECT_EQ(m.countText, "0");
+  EXPECT_TRUE(m.countMissing());
+  picked = -1;  // cancelled
+  EXPECT_FALSE(m.PickGoods());
+  EXPECT_EQ(m.goodsIndex(), -1);
+  picked = 7;
+  ASSERT_TRUE(m.PickGoods());
+  EXPECT_EQ(m.nameText(), "Lamp");
+  m.countText = "10 pcs";
+  m.priceText = "50.9";
+  m.amountText = "500";
+  EXPECT_FALSE(m.countMissing());
+  const store::TMoneys r = m.Result();
+  EXPECT_EQ(r.goodsIndex, 7);
+  EXPECT_EQ(r.name, "Lamp");
+  EXPECT_EQ(r.count, 10);
+  EXPECT_FLOAT_EQ(r.unitPrice, 50);
+  EXPECT_FLOAT_EQ(r.amount, 500);
+  // Income and expense keep the free name field in the full edition too.
+  AddMoneyModel expense(NewMoney(kExpense, 10), table, categories, {}, purchase);
+  EXPECT_FALSE(expense.goodsForm());
+  EXPECT_EQ(expense.NameLabel(), "Name:");
+  EXPECT_FALSE(expense.PickGoods());
+  // An existing purchase shows its item, count and price.
+  store::TMoneys op = r;
+  AddMoneyModel again(op, table, categories, {}, purchase);
+  EXPECT_EQ(again.nameText(), "Lamp");
+  EXPECT_EQ(again.countText, "10");
+  EXPECT_EQ(again.priceText, "50");
+}
+
+TEST_F(GoodsPurchaseTest, OkNeedsANameAndForAPurchaseAnItemAndACount) {
+  struct Case {
+    uint8_t edition, type;
+    const char* name;
+    bool pick;
+    const char* count;
+    bool ok;
+  };
+  const Case cases[] = {
+      {0, kIncome, "", false, "0", true},          {0, kExpense, "", false, "0", false},
+      {0, kExpense, "Paper", false, "0", true},    {0, kGoodsPurchase, "", false, "5", false},
+      {0, kGoodsPurchase, "", true, "0", false},   {0, kGoodsPurchase, "", true, "", false},
+      {0, kGoodsPurchase, "", true, "5", true},    {1, kGoodsPurchase, "Boxes", false, "0", true},
+      {1, kGoodsPurchase, "", false, "5", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.edition) << " " << int(c.type) << " '" << c.name << "' " << c.pick
+                                      << " '" << c.count << "'");
+    util::ScopedValue<uint8_t> edition(util::logEdition, c.edition);
+    AddMoneyModel m(NewMoney(c.type, 10), table, categories, {}, purchase);
+    if (!m.goodsForm()) m.SetName(c.name);
+    if (c.pick) m.PickGoods();
+    m.countText = c.count;
+    EXPECT_EQ(m.OkEnabled(), c.ok);
+  }
+}
+
+TEST_F(GoodsPurchaseTest, AddingToGoodsIsAskedOnlyForAPurchaseWithAnItemAndACount) {
+  struct Case {
+    uint8_t edition;
+    bool pick;
+    const char* count;
+    util::Answer answer;
+    bool asked, added;
+  };
+  const Case cases[] = {
+      {0, true, "10", util::Answer::Yes, true, true},  {0, true, "10", util::Answer::No, true, false},
+      {0, true, "0", util::Answer::Yes, false, false}, {0, false, "10", util::Answer::Yes, false, false},
+      {1, false, "10", util::Answer::Yes, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << int(c.edition) << " " << c.pick << " " << c.count);
+    util::ScopedValue<uint8_t> edition(util::logEdition, c.edition);
+    booked.clear();
+    store::TMoneys op = NewMoney(kGoodsPurchase, 10);
+    op.name = "Boxes";
+    AddMoneyModel m(op, table, categories, {}, purchase);
+    if (c.pick) m.PickGoods();
+    m.countText = c.count;
+    m.amountText = "500";
+    testing::ScriptedUi ui;
+    ui.Answer(c.answer);
+    EXPECT_EQ(m.OfferStock(ui), c.added);
+    EXPECT_EQ(ui.shown, c.asked ? std::vector<std::string>{"YN: Add to goods?"} : std::vector<std::string>{});
+    ASSERT_EQ(booked.size(), c.added ? 1u : 0u);
+    if (c.added) {
+      EXPECT_EQ(booked[0].goods, 7);
+      EXPECT_EQ(booked[0].count, 10);
+      EXPECT_DOUBLE_EQ(booked[0].amount, 500);
+    }
+  }
 }
 
 }  // namespace

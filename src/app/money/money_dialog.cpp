@@ -1,5 +1,7 @@
 #include "app/money/money_dialog.h"
 
+#include <QApplication>
+#include <QColor>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
@@ -8,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPalette>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -46,7 +49,35 @@ TAddMoney::TAddMoney(money::AddMoneyModel& model, util::Ui& ui, std::vector<stor
   name_->setObjectName("NameEdit");
   name_->setReadOnly(model_.nameReadOnly());
   name_->setMinimumWidth(320);
-  grid->addWidget(name_, row++, 1, 1, 4);
+  if (model_.goodsForm()) {
+    grid->addWidget(name_, row, 1, 1, 3);
+    auto* pick = new QPushButton(Text(RU("Выбрать"), "Choose"));
+    pick->setObjectName("PickGoods");
+    pick->setAutoDefault(false);
+    grid->addWidget(pick, row++, 4);
+    connect(pick, &QPushButton::clicked, this, [this] {
+      if (!model_.PickGoods()) return;
+      name_->setText(ToQt(model_.nameText()));
+      RefreshOk();
+    });
+    label(Text(RU("Количество:"), "Count:"));
+    count_ = new QLineEdit(ToQt(model_.countText));
+    count_->setObjectName("CountEdit");
+    grid->addWidget(count_, row++, 1);
+    label(Text(RU("Цена:"), "Price:"));
+    price_ = new QLineEdit(ToQt(model_.priceText));
+    price_->setObjectName("PriceEdit");
+    grid->addWidget(price_, row++, 1);
+    connect(count_, &QLineEdit::textChanged, this, [this](const QString& t) {
+      model_.countText = FromQt(t);
+      RefreshCount();
+      RefreshOk();
+    });
+    connect(price_, &QLineEdit::textChanged, this, [this](const QString& t) { model_.priceText = FromQt(t); });
+    RefreshCount();
+  } else {
+    grid->addWidget(name_, row++, 1, 1, 4);
+  }
 
   label(Text(RU("Тип:"), "Type:"));
   category_ = new QComboBox;
@@ -124,7 +155,9 @@ TAddMoney::TAddMoney(money::AddMoneyModel& model, util::Ui& ui, std::vector<stor
   connect(date_, &QDateEdit::dateChanged, this,
           [this](const QDate& date) { model_.SetDate(date.year(), date.month(), date.day()); });
   connect(ok_, &QPushButton::clicked, this, [this] {
-    if (model_.OkEnabled()) accept();
+    if (!model_.OkEnabled()) return;
+    model_.OfferStock(ui_);
+    accept();
   });
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   RefreshPicker();
@@ -146,6 +179,12 @@ void TAddMoney::RefreshPicker() {
 }
 
 void TAddMoney::RefreshOk() { ok_->setEnabled(model_.OkEnabled()); }
+
+void TAddMoney::RefreshCount() {
+  QPalette palette = count_->palette();
+  palette.setColor(QPalette::Text, model_.countMissing() ? QColor(255, 0, 0) : QApplication::palette().color(QPalette::Text));
+  count_->setPalette(palette);
+}
 
 void TAddMoney::ShowSuggestions() {
   list_->clear();
@@ -203,8 +242,8 @@ bool TAddMoney::eventFilter(QObject* watched, QEvent* event) {
 
 bool EditMoney(QWidget* parent, store::TMoneys& op, const std::vector<store::TMoneys>& table,
                views::ColourList& categories, const money::MoneyLinks& links, util::Ui& ui,
-               std::vector<store::TFSizes>* placements) {
-  money::AddMoneyModel model(op, table, categories, links);
+               std::vector<store::TFSizes>* placements, const money::GoodsPurchaseLinks& purchase) {
+  money::AddMoneyModel model(op, table, categories, links, purchase);
   TAddMoney dialog(model, ui, placements, parent);
   dialog.adjustSize();
   if (placements) ApplyFSize(dialog, *placements, kFormName, false, false);

@@ -1,6 +1,7 @@
 // The operation dialog TAddMoney over money::AddMoneyModel: name with the
 // completion of earlier names, the category drop-down with its buttons,
-// amount, date and note. Interface thread.
+// amount, date and note; in the full edition's goods purchase the goods item
+// with "Выбрать", the count and the price. Interface thread.
 #pragma once
 #include <QDialog>
 #include <vector>
@@ -33,6 +34,7 @@ class TAddMoney : public QDialog {
  private:
   void RefreshPicker();
   void RefreshOk();
+  void RefreshCount();
   void ShowSuggestions();
   void TakeSuggestion();
 
@@ -47,13 +49,17 @@ class TAddMoney : public QDialog {
   QLineEdit* amount_ = nullptr;
   QDateEdit* date_ = nullptr;
   QLineEdit* note_ = nullptr;
+  QLineEdit* count_ = nullptr;
+  QLineEdit* price_ = nullptr;
   QPushButton* ok_ = nullptr;
 };
 
 // The dialog on `op`; on "Ok" `op` becomes the dialog's result and true is
-// returned. The categories are edited in place whatever the answer.
+// returned (a goods purchase of the full edition may then have been added
+// to stock through `purchase`). The categories are edited in place whatever
+// the answer.
 bool EditMoney(QWidget* parent, store::TMoneys& op, const std::vector<store::TMoneys>& table,
                views::ColourList& categories, const money::MoneyLinks& links, util::Ui& ui,
-               std::vector<store::TFSizes>* placements);
+               std::vector<store::TFSizes>* placements, const money::GoodsPurchaseLinks& purchase = {});
 
 }  // namespace vondrel::app

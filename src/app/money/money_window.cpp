@@ -16,6 +16,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include "app/book/goods_window.h"
 #include "app/common/form_placement.h"
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
@@ -89,8 +90,17 @@ TMoneyU::TMoneyU(core::Workspace& ws, views::TViewMode& layout, QWidget* parent)
   std::vector<store::TFSizes>* placements = &ws_.data.windowPlacements;
   money::MoneyWindowHooks& h = model_.hooks;
   h.editOperation = [this, placements](store::TMoneys& op) {
+    money::GoodsPurchaseLinks purchase;
+    purchase.goodsName = [this](int32_t g) {
+      const store::TGoods* item = ws_.goodsBook.Get(g);
+      return item ? item->name : std::string();
+    };
+    purchase.pickGoods = [this] { return PickGoods(this, ws_.goodsBook, ws_.data, ws_.ui()); };
+    purchase.addPurchase = [this](int32_t g, int32_t count, double amount) {
+      return ws_.goodsBook.AddPurchase(g, count, amount);
+    };
     return EditMoney(this, op, ws_.moneys, ws_.data.colourLists[views::kMoneyCategories], ws_.moneyLinks, ws_.ui(),
-                     placements);
+                     placements, purchase);
   };
   h.editInterval = [this, placements](util::BigTime& t) { return EditInterval(this, t, *placements); };
   h.showMenu = [this](const views::RowMenu& menu, int x, int y) { ShowRowMenu(menu, x, y); };

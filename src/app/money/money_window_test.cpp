@@ -9,9 +9,11 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 
+#include "app/book/goods_window.h"
 #include "app/common/list_surface.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
@@ -20,9 +22,12 @@
 #include "app/common/qt_text.h"
 #include "app/common/qt_ui.h"
 #include "app/common/value_dialogs.h"
+#include "book/goods_book.h"
 #include "core/file_ops.h"
+#include "core/registry.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
+#include "util/lang.h"
 
 namespace vondrel::app {
 namespace {
@@ -179,6 +184,87 @@ TEST_F(TMoneyUTest, TheDialogCompletesNamesAndAddsACategory) {
   EXPECT_EQ(op.categoryIndex, 1);
   ASSERT_EQ(categories.size(), 2u);
   EXPECT_EQ(categories[1].name, "Travel");
+}
+
+class FullEditionMoneyTest : public MainWindowTest {
+ protected:
+  void TearDown() override {
+    util::logEdition = 1;  // what every other test expects after a start
+    MainWindowTest::TearDown();
+  }
+};
+
+TEST_F(FullEditionMoneyTest, AGoodsPurchaseChosenInTheDialogGoesIntoStock) {
+  ASSERT_TRUE(core::WriteRegistry("Edition", "full"));
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  form.ShowForm();
+  QApplication::processEvents();
+  ASSERT_EQ(util::logEdition, 0);
+  core::Workspace& ws = form.workspace();
+  store::TGoods lamp = book::NewGood();
+  lamp.name = "Lamp";
+  lamp.stock = 5;
+  lamp.cost = 40;
+  const int32_t item = ws.goodsBook.CreateGood(lamp);
+  form.findChild<QAction*>("N49")->trigger();
+  auto* money = form.findChild<TMoneyU*>("MoneyU");
+  ASSERT_NE(money, nullptr);
+
+  QTimer::singleShot(0, [] {
+    TAddMoney* d = OpenDialog<TAddMoney>();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), "Goods");
+    auto* name = d->findChild<QLineEdit*>("NameEdit");
+    auto* count = d->findChild<QLineEdit*>("CountEdit");
+    auto* ok = d->findChild<QPushButton*>("Ok");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(name->isReadOnly());
+    EXPECT_EQ(count->palette().color(QPalette::Text), QColor(255, 0, 0));  // the count is 0
+    EXPECT_FALSE(ok->isEnabled());
+    // "Choose" opens the goods picker; a double click takes the item.
+    QTimer::singleShot(0, [] {
+      TFormGoods* w = OpenDialog<TFormGoods>();
+      ASSERT_NE(w, nullptr);
+      views::ViewEngine& e = w->model().engine;
+      for (int i = 0; i < e.page.used; ++i) {
+        if (e.page.rows[static_cast<size_t>(i)].rowKind != views::kRowItem) continue;
+        const int y = i * views::kRowHeight + 5;
+        e.MouseDown(views::MouseButton::Left, {}, 20, y);
+        e.MouseUp(views::MouseButton::Left, {}, 20, y);
+        e.DoubleClick(views::MouseButton::Left, {}, 20, y);
+        return;
+      }
+      ADD_FAILURE() << "no goods item on the page";
+    });
+    d->findChild<QPushButton*>("PickGoods")->click();
+    EXPECT_EQ(name->text(), "Lamp");
+    EXPECT_FALSE(ok->isEnabled());  // still no count
+    count->setText("10");
+    EXPECT_NE(count->palette().color(QPalette::Text), QColor(255, 0, 0));
+    d->findChild<QLineEdit*>("PriceEdit")->setText("50");
+    d->findChild<QLineEdit*>("AmountEdit")->setText("500");
+    ASSERT_TRUE(ok->isEnabled());
+    QTimer::singleShot(0, [] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->text(), "Add to goods?");
+      box->button(QMessageBox::Yes)->click();
+    });
+    ok->click();
+  });
+  money->findChild<QAction*>("GoodsButton")->trigger();
+  ASSERT_EQ(ws.moneys.size(), 1u);
+  EXPECT_EQ(ws.moneys[0].type, money::kGoodsPurchase);
+  EXPECT_EQ(ws.moneys[0].goodsIndex, item);
+  EXPECT_EQ(ws.moneys[0].count, 10);
+  EXPECT_FLOAT_EQ(ws.moneys[0].unitPrice, 50);
+  EXPECT_FLOAT_EQ(ws.moneys[0].amount, 500);
+  const store::TGoods* bought = ws.goodsBook.Get(item);
+  ASSERT_NE(bought, nullptr);
+  EXPECT_EQ(bought->stock, 15);
+  EXPECT_FLOAT_EQ(bought->cost, 47);  // round((5 x 40 + 500) / 15)
+  form.close();
 }
 
 }  // namespace
