@@ -48,7 +48,9 @@ TEST(GoodsCliTest, AddPrintsTheIndexAndListShowsTheGoodsInListOrder) {
     for (const std::string& a : c.args) line += a + " ";
     const testing::ProgramRun run = testing::RunProgram(cli, c.args);
     EXPECT_EQ(run.code, c.code) << line << run.err;
-    if (c.code == 0) EXPECT_EQ(run.out, c.out) << line;
+    if (c.code == 0) {
+      EXPECT_EQ(run.out, c.out) << line;
+    }
   }
   // The program's own reader finds what the command wrote.
   std::vector<store::TGoods> goods;

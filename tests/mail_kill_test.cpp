@@ -88,7 +88,9 @@ TEST(MailKill, FinishedMailsSurviveAKillAndNoDamagedOneLoads) {
     ::close(pipeFds[0]);
     std::printf("killed after %d ms: %d mails finished\n", ms, finished + 1);
     // The slowest kill must have let the writer finish something.
-    if (ms == 1500) EXPECT_GT(finished, 0);
+    if (ms == 1500) {
+      EXPECT_GT(finished, 0);
+    }
 
     mail::MailFiles t(folder);
     EXPECT_TRUE(t.Load().empty());
@@ -97,12 +99,16 @@ TEST(MailKill, FinishedMailsSurviveAKillAndNoDamagedOneLoads) {
     for (size_t i = 0; i < t.mails.size(); ++i) {
       const store::TMails& m = t.mails[i];
       const int k = static_cast<int>(i);
-      if (k <= finished) ASSERT_EQ(m.inUse, 1) << "finished mail " << k << " lost";
+      if (k <= finished) {
+        ASSERT_EQ(m.inUse, 1) << "finished mail " << k << " lost";
+      }
       if (m.inUse == 0) continue;
       EXPECT_EQ(m.subject, "Mail " + std::to_string(k));
       EXPECT_TRUE(m.body == Body(k, 0) || m.body == Body(k, 1)) << "mail " << k;
       // Replaced before the last finished mail: the new version.
-      if (k * 2 + 1 <= finished && (k * 2 + 1) % 4 == 3) EXPECT_EQ(m.body, Body(k, 1)) << "mail " << k;
+      if (k * 2 + 1 <= finished && (k * 2 + 1) % 4 == 3) {
+        EXPECT_EQ(m.body, Body(k, 1)) << "mail " << k;
+      }
       ASSERT_EQ(m.toLinks.size(), 1u);
       EXPECT_EQ(mail::FormatLink(t.store, m.toLinks[0], mail::kLinkAddressOnly),
                 "p" + std::to_string(k % 50) + "@example.com");

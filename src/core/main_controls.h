@@ -27,7 +27,7 @@ struct MainControl {
   std::string enCaption, enHint;  // empty: the designer's text stays
   bool visible;          // in the log edition; IsVisible says it for the running one
   bool checkable = false;
-  std::string shortcut;  // "Ctrl+T" style, "" for none
+  std::string shortcut = {};  // "Ctrl+T" style, "" for none
 };
 
 const std::vector<MainControl>& MainControls();

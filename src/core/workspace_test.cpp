@@ -290,11 +290,19 @@ TEST_F(WorkspaceTest, DamagedWholeFilesAreKeptAsideAndWhatWasReadIsUsed) {
       if (file == "Data") {
         EXPECT_TRUE(ws.dataLoaded);
         EXPECT_TRUE(ws.data.searchHistory.empty());
-        if (c.share > 0.5) EXPECT_EQ(ws.data.sites.size(), 3u);
+        if (c.share > 0.5) {
+          EXPECT_EQ(ws.data.sites.size(), 3u);
+        }
       }
-      if (file == "Money") EXPECT_LT(ws.moneys.size(), 3u);
-      if (file == "Note") EXPECT_LT(ws.notes.size(), 3u);
-      if (file == "Referer") EXPECT_LT(ws.referers.size(), 3u);
+      if (file == "Money") {
+        EXPECT_LT(ws.moneys.size(), 3u);
+      }
+      if (file == "Note") {
+        EXPECT_LT(ws.notes.size(), 3u);
+      }
+      if (file == "Referer") {
+        EXPECT_LT(ws.referers.size(), 3u);
+      }
       ws.moneyChanged = ws.noteChanged = ws.refererChanged = true;
       ws.FormClose({"Form1", false, {1, 2, 800, 600}});
     }

@@ -27,7 +27,7 @@ struct BlockCursor {
   int fd = -1;
   int64_t pos = 0;
   int64_t maxIndex = INT32_MAX;
-  std::string window;  // the bytes from windowStart on
+  std::string window = {};  // the bytes from windowStart on
   int64_t windowStart = 0;
 
   // n bytes at file position `at`; false when the file ends before them or

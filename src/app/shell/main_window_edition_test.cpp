@@ -71,7 +71,9 @@ TEST_F(MainWindowEditionTest, EachEditionShowsItsMenusToolButtonsAndSettingsTabs
       ASSERT_NE(a, nullptr);
       EXPECT_EQ(a->isVisible(), full || c.visible);
       // Everything the log edition shows works.
-      if (c.visible && !a->isSeparator()) EXPECT_TRUE(a->isEnabled());
+      if (c.visible && !a->isSeparator()) {
+        EXPECT_TRUE(a->isEnabled());
+      }
     }
 
     QAction* mailButton = form.findChild<QAction*>("ToolButton4");
