@@ -1,4 +1,5 @@
 #include "core/demo_data.h"
+#include "core/demo_mail.h"
 
 #include <cmath>
 #include <cstdio>
@@ -71,6 +72,8 @@ std::string MakeDemo(HeadlessData& h, std::atomic<bool>& cancel, util::Ui& ui, S
   if (run) *run = r;
   if (r.process.folderError) return "cannot create the site folder under " + logs;
   if (r.process.cancelled) return "cancelled";
+  if (util::Status mails = MakeDemoMails(h.dataFolder(), today, h.data.folderLists.mailFolders); !mails)
+    return util::WithReasonInLine("cannot write the demo mails", mails);
   if (util::Status saved = h.Save(); !saved)
     return util::WithReasonInLine("cannot save the Data file in " + h.dataFolder(), saved);
   return "";

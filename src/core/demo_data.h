@@ -1,4 +1,5 @@
-// The demo data folder for newcomers: the site "demo.example" with the
+// The demo data folder for newcomers: a few mails for the full edition's
+// mail view, and the site "demo.example" with the
 // generated access logs of the last few months (up to today) in the log folder, catalogued and
 // processed. The logs click between the site's own pages (referers on
 // "demo.example"), and carry search phrases of several engines, robots,

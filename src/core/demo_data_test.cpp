@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/site_report.h"
+#include "mail/attachments.h"
+#include "mail/mail_files.h"
 #include "logs/classify/country_build.h"
 #include "logs/reports/report_names.h"
 #include "logs/sites/site_ops.h"
@@ -152,6 +154,20 @@ TEST(DemoData, ReportsOfTheDemoAreTrueAndNotEmpty) {
   int returning = 0;
   for (const auto& [address, seen] : days) returning += seen.size() >= 3;
   EXPECT_GE(returning, 5);
+
+  // The mail view of the full edition has a mail in each folder, and the
+  // attachment of the demo reads back.
+  const auto& folders = h.data.folderLists.mailFolders;
+  for (int f : {mail::kFolderReceived, mail::kFolderSent, mail::kFolderCreated, mail::kFolderDeleted})
+    EXPECT_FALSE(folders[static_cast<size_t>(f)].empty()) << f;
+  mail::MailFiles files(h.dataFolder());
+  EXPECT_TRUE(files.Load().empty());
+  size_t mails = 0;
+  for (const auto& list : folders) mails += list.size();
+  EXPECT_EQ(files.mails.size(), mails);
+  ASSERT_EQ(files.attachments.size(), 1u);
+  ASSERT_TRUE(mail::LoadFile(files.store, dir.file("list.csv"), 0));
+  EXPECT_NE(testing::ReadAll(dir.file("list.csv")).find("Widget;1000"), std::string::npos);
 }
 
 }  // namespace
