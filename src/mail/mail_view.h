@@ -35,7 +35,7 @@ enum MailColumn : int {
 };
 
 // Width of the labels of the header block ("Присоединенные файлы:").
-constexpr int kLabelWidth = 150;
+constexpr int kLabelWidth = 180;
 // The attachment line's button to the attachments dialog.
 constexpr int kAttachmentButtonWidth = 25;
 

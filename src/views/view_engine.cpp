@@ -35,6 +35,20 @@ void ViewEngine::Init(int surfaceWidth, int surfaceHeight) {
   EnsureColours(data_.colours);
 }
 
+void ViewEngine::StretchNarrowFillColumns(int surfaceWidth) {
+  ViewModes definitions;
+  DefineViewModes(definitions);
+  for (int mode = kModeMails; mode <= kModeSalesReports; ++mode) {
+    const TViewMode& d = definitions[mode];
+    TViewMode& m = modes[mode];
+    for (int i = 0; i < d.columnCount && i < m.columnCount; ++i) {
+      if (d.columns[i].width != 0) continue;
+      if (m.columns[i].width <= std::max(m.columns[i].minWidth, kMinColumnWidth)) SetHeadX(m, i + 1, surfaceWidth);
+      break;
+    }
+  }
+}
+
 void ViewEngine::Resize(int surfaceWidth, int surfaceHeight) {
   width_ = std::max(surfaceWidth, 1);
   height_ = std::max(surfaceHeight, 0);

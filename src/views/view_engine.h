@@ -71,6 +71,11 @@ class ViewEngine : public ViewInput {
   void Init(int surfaceWidth, int surfaceHeight);
   // The list surface changed size; once started, modes 0..5 refit.
   void Resize(int surfaceWidth, int surfaceHeight);
+  // Before the first build, once the surface has its real size: the fill
+  // column of each main list mode (0..3) that Init left at its narrowest
+  // (the window was not laid out yet, or a layout saved so) takes the rest
+  // of the real width.
+  void StretchNarrowFillColumns(int surfaceWidth);
   void SetHost(ViewHost* host) { host_ = host; }
   void SetProducer(int mode, ViewProducer* producer);
   // The producer of every main-window mode without its own (reports).

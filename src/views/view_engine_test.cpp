@@ -341,3 +341,29 @@ TEST_F(ViewEngineTest, ColoursStartAtTheirDefaults) {
 
 }  // namespace
 }  // namespace vondrel::views
+
+namespace vondrel::views {
+namespace {
+
+// The window is laid out after Init: a main list's fill column left at its
+// narrowest takes the rest of the real width; one the user widened stays.
+TEST(ViewEngineStart, NarrowFillColumnsTakeTheRealWidth) {
+  store::ProgramData data;
+  ViewEngine engine{data};
+  engine.Init(600, 400);  // narrower than the mail list's fixed columns
+  TViewMode& mails = engine.modes[kModeMails];
+  const int date = mails.columnCount - 1;  // "Получено", the fill column
+  ASSERT_LE(mails.columns[date].width, 30);
+  engine.modes[kModeClients].columns[1].width = 90;
+  engine.StretchNarrowFillColumns(1200);
+  EXPECT_EQ(mails.Right(date), 1200);
+  EXPECT_GT(mails.columns[date].width, 300);
+  EXPECT_EQ(engine.modes[kModeClients].columns[1].width, 90);  // not a fill column
+
+  mails.columns[date].width = 200;  // widened by the user or a stored layout
+  engine.StretchNarrowFillColumns(1600);
+  EXPECT_EQ(mails.columns[date].width, 200);
+}
+
+}  // namespace
+}  // namespace vondrel::views

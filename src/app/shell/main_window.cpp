@@ -189,6 +189,7 @@ void TForm1::StartViews() {
   // was laid out: fit them to the real surface instead.
   for (int mode : {views::kModeLog, views::kModeTrafficReports})
     if (ws_.data.layouts[static_cast<size_t>(mode)].modeValue <= 0) engine_.modes[mode].listRows = views::kPageRows;
+  engine_.StretchNarrowFillColumns(list_->width());
   engine_.Resize(list_->width(), list_->height());
   engine_.CreateDataSBegin(ws_.currentViewMode);
 }

@@ -1,7 +1,7 @@
-// vondrel-screenshots WORK OUT: starts the real main window on the data
-// folder WORK/Data/ (a throw-away copy, e.g. made by "vondrel-cli demo")
+// vondrel-screenshots WORK OUT [--full]: starts the real main window on the
+// data folder WORK/Data/ (a throw-away copy, e.g. made by "vondrel-cli demo")
 // and saves PNG pictures of its views, of the interval dialog and of the
-// log-file window into OUT.
+// log-file window into OUT; with --full, of the full edition's mail view.
 // Run with QT_QPA_PLATFORM=offscreen; scripts/screenshots does it all.
 #include <QApplication>
 #include <QDir>
@@ -74,8 +74,9 @@ void Type(QWidget* w, const QString& text) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("Usage: vondrel-screenshots WORK OUT\n"
+  const bool full = argc == 4 && std::string(argv[3]) == "--full";
+  if (argc != 3 && !full) {
+    std::fputs("Usage: vondrel-screenshots WORK OUT [--full]\n"
                "  WORK/Data/ is the data folder to show (a copy: the program writes it);\n"
                "  the pictures go to OUT.\n",
                stderr);
@@ -95,7 +96,8 @@ int main(int argc, char** argv) {
   env.dataHome = work + "share/";
   vondrel::core::MakeFolders(env.programFolder, 0700);
   vondrel::core::MakeFolders(env.systemTempFolder, 0700);
-  if (!vondrel::core::WriteRegistry("DataDir", work + "Data/")) {
+  if (!vondrel::core::WriteRegistry("DataDir", work + "Data/") ||
+      !vondrel::core::WriteRegistry("Edition", full ? "full" : "")) {
     std::fputs("vondrel-screenshots: cannot write the settings file under WORK\n", stderr);
     return 1;
   }
@@ -111,10 +113,32 @@ int main(int argc, char** argv) {
     return 1;
   }
   int failed = 0;
+  auto& e = form.engine();
+  if (full) {
+    // The mail view: the received folder with its first mails shown, then
+    // the other folders with their first mail.
+    form.findChild<QAction*>("ToolButton4")->trigger();
+    WaitIdle(form);
+    const int stripTop = e.GetStringPosition(vondrel::views::kRowTabStrip);
+    const int headerTop = e.GetStringPosition(vondrel::views::kRowHeader);
+    for (int item : {1, 3, 4}) {
+      Press(form, 300, headerTop + 20 * item + 5);
+      Wait(200);
+      failed += !Save(form, out, QString("main-0-mail-received-%1").arg(item));
+    }
+    for (int tab = 1; stripTop >= 0 && tab < 4; ++tab) {
+      Press(form, tab * e.mailStrip.tabWidth + 10, stripTop + 5);
+      Wait(100);
+      Press(form, 300, headerTop + 25);
+      Wait(200);
+      failed += !Save(form, out, QString("main-0-mail-tab%1").arg(tab));
+    }
+    form.close();
+    return failed ? 1 : 0;
+  }
   failed += !Save(form, out, "main-4-log");
 
   // The other tabs of the log strip: the traffic reports.
-  auto& e = form.engine();
   const int stripTop = e.GetStringPosition(vondrel::views::kRowTabStrip);
   const int tabs = e.logStrip.Visible();
   for (int tab = 1; stripTop >= 0 && tab < tabs; ++tab) {
