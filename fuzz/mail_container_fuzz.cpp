@@ -64,15 +64,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string out = root + "out/";
   Empty(out);
 
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, mail::kMailFolders> folders;
-  mail::MailStore ms{mails, links, attachments, users, orders, accounts, folders,
-                     root + "data/", root + "tmp/", {}, {}, {}};
+  mail::OwnedMailTables tables;
+  mail::MailStore& ms = tables.store;
+  ms.dataFolder = root + "data/";
+  ms.tempFolder = root + "tmp/";
+  std::vector<store::TAttachments>& attachments = tables.attachments;
 
   store::Reader r(data + 1, size - 1);
   const int count = data[0] % 8;

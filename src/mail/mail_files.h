@@ -3,8 +3,6 @@
 // record files over them, and a MailStore whose saves append to those files.
 // Not for the workspace, which owns its tables. One thread at a time.
 #pragma once
-#include <array>
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,12 +11,10 @@
 
 namespace vondrel::mail {
 
-class MailFiles {
+class MailFiles : public OwnedMailTables {
  public:
   // dataFolder ends with "/". No pause after creating a file.
   explicit MailFiles(const std::string& dataFolder, bool sync = true);
-  MailFiles(const MailFiles&) = delete;
-  MailFiles& operator=(const MailFiles&) = delete;
 
   // Reads the three files (a missing one is an empty table) and the
   // container sizes. Returns the paths of the files that exist but gave
@@ -27,15 +23,6 @@ class MailFiles {
   // Opens the three files for appending, after Load; false when one
   // cannot be opened (then nothing is saved to it).
   bool Open();
-
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, kMailFolders> folderLists;
-  MailStore store{mails, links, attachments, users, orders, accounts, folderLists, {}, {}, {}, {}, {}};
 
  private:
   store::BlockStore mailFile_, linkFile_, attachmentFile_;

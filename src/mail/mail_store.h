@@ -53,4 +53,22 @@ struct MailStore {
   }
 };
 
+// The mail tables owned together with their MailStore, for work on mail
+// outside the workspace (the command line, tests, benchmarks, fuzzing). Not
+// copyable: the store refers to the tables.
+struct OwnedMailTables {
+  OwnedMailTables() = default;
+  OwnedMailTables(const OwnedMailTables&) = delete;
+  OwnedMailTables& operator=(const OwnedMailTables&) = delete;
+
+  std::vector<store::TMails> mails;
+  std::vector<store::TLinks> links;
+  std::vector<store::TAttachments> attachments;
+  std::vector<store::TUsers> users;
+  std::vector<store::TOrders> orders;
+  std::vector<store::TDownloads> accounts;
+  std::array<std::vector<int32_t>, kMailFolders> folderLists;
+  MailStore store{mails, links, attachments, users, orders, accounts, folderLists, {}, {}, {}, {}, {}};
+};
+
 }  // namespace vondrel::mail

@@ -11,16 +11,8 @@
 
 namespace vondrel::mail::testing {
 
-struct TestStore {
-  std::vector<store::TMails> mails;
-  std::vector<store::TLinks> links;
-  std::vector<store::TAttachments> attachments;
-  std::vector<store::TUsers> users;
-  std::vector<store::TOrders> orders;
-  std::vector<store::TDownloads> accounts;
-  std::array<std::vector<int32_t>, kMailFolders> folderLists;
+struct TestStore : OwnedMailTables {
   std::vector<std::pair<int, int32_t>> saved;
-  MailStore store{mails, links, attachments, users, orders, accounts, folderLists, {}, {}, {}, {}, {}};
 
   explicit TestStore(std::string dataFolder = {}, std::string tempFolder = {}) {
     store.dataFolder = std::move(dataFolder);
