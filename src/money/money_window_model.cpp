@@ -88,11 +88,7 @@ void MoneyWindowModel::Rebuild() {
 
 void MoneyWindowModel::Refresh() {
   engine.UpdateSMN();
-  views::TViewMode& m = engine.modes[kMode];
-  auto& marked = engine.markedItems;
-  marked.erase(std::remove_if(marked.begin(), marked.end(), [&m](int32_t i) { return i < 1 || i > m.itemCount; }),
-               marked.end());
-  if (marked.empty() && m.currentItem >= 1) marked.push_back(m.currentItem);
+  engine.TrimMarks(kMode);
   FitCursor();
   engine.CreateDataS();
   engine.Repaint();

@@ -35,6 +35,12 @@ void ViewEngine::Init(int surfaceWidth, int surfaceHeight) {
   EnsureColours(data_.colours);
 }
 
+void ViewEngine::TrimMarks(int mode) {
+  const TViewMode& m = modes[mode];
+  std::erase_if(markedItems, [&m](int32_t i) { return i < 1 || i > m.itemCount; });
+  if (markedItems.empty() && m.currentItem >= 1) markedItems.push_back(m.currentItem);
+}
+
 void ViewEngine::StretchNarrowFillColumns(int surfaceWidth) {
   ViewModes definitions;
   DefineViewModes(definitions);

@@ -140,6 +140,9 @@ class ViewEngine : public ViewInput {
   bool startAborted = false;
   bool started = false;  // resizing is ignored until start-up has finished
   std::vector<int32_t> markedItems;
+  // After the list of `mode` changed: marks beyond its items are dropped,
+  // and the cursor item is marked when nothing is.
+  void TrimMarks(int mode);
   int pointerX = -1, pointerY = -1;
   int pressX = 0, pressY = 0;
   bool mouseHeld = false;
