@@ -71,14 +71,21 @@ struct Cli {
   }
 };
 
-TEST(MailCli, ListShowAndSaveAttachments) {
+// The command line over a data folder with the mails of WriteMails.
+class MailCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (cli.path.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+    setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+    WriteMails(dir);
+    cli.data = dir.file("Data");
+  }
   Cli cli;
-  if (cli.path.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
   TempDir dir;
-  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-  WriteMails(dir);
-  cli.data = dir.file("Data");
+};
+
+TEST_F(MailCli, ListShowAndSaveAttachments) {
 
   testing::ProgramRun r = cli.Run({"mail", "list"});
   ASSERT_EQ(r.code, 0) << r.err;
@@ -127,14 +134,7 @@ TEST(MailCli, ListShowAndSaveAttachments) {
   EXPECT_EQ(ReadAll(out + "report_0.txt"), "second");
 }
 
-TEST(MailCli, BadArgumentsAndDamagedFiles) {
-  Cli cli;
-  if (cli.path.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
-  TempDir dir;
-  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
-  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
-  WriteMails(dir);
-  cli.data = dir.file("Data");
+TEST_F(MailCli, BadArgumentsAndDamagedFiles) {
   struct Case {
     std::vector<std::string> args;
     int code;
