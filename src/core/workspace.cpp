@@ -290,7 +290,7 @@ void Workspace::StartMailAndBook() {
   }
 }
 
-void Workspace::UpdateClientAndOrderLists() {}
+void Workspace::UpdateClientAndOrderLists() { clientBook.UpdateUsers(); }
 
 store::BlockStore* Workspace::blockStore(int kind) {
   return kind >= 0 && kind < store::kBlockKinds ? blocks_[static_cast<size_t>(kind)].get() : nullptr;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "book/client_book.h"
 #include "book/goods_book.h"
 #include "core/folders.h"
 #include "core/passwords.h"
@@ -84,6 +85,8 @@ class Workspace {
   // The goods and products over their tables; its saver is set with the
   // record files.
   book::GoodsBook goodsBook{goods, goods2, data.folderLists.goodsLists, data.colourLists[views::kGoodsTypes]};
+  // The clients over the mail store's tables and the client folder lists.
+  book::ClientBook clientBook{mailStore, data.folderLists.clientFolders};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};
