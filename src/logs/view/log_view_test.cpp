@@ -29,6 +29,26 @@ struct LogViewFixture : ::testing::Test, testutil::LogViewHarness {
       out.push_back(&engine.page.rows[i]);
     return out;
   }
+  // Opens the months of dir with clients and notes to link, and shows the log.
+  void OpenLinked(const std::vector<store::TUsers>* users, const std::vector<store::TNote>* notes,
+                  const ClientTexts* texts = nullptr) {
+    testutil::OpenMonths(dir.path(), db);
+    VisitorCache::Sources s;
+    s.db = &db;
+    s.users = users;
+    s.notes = notes;
+    cache.SetSources(s);
+    cache.started = true;
+    LogViewSources vs;
+    vs.cache = &cache;
+    vs.db = &db;
+    vs.users = users;
+    vs.clientTexts = texts;
+    vs.notes = notes;
+    vs.data = &data;
+    view.SetSources(vs);
+    engine.CreateDataSBegin(kModeLog);
+  }
 };
 
 TEST(LogViewText, DurationText) {
@@ -153,19 +173,7 @@ TEST_F(LogViewFixture, NoteLineAboveALinkedVisitor) {
   notes[0].ip = {212, 107, 9, 9};
   notes[0].parts = 2;
   notes[0].text = "regular customer";
-  testutil::OpenMonths(dir.path(), db);
-  VisitorCache::Sources s;
-  s.db = &db;
-  s.notes = &notes;
-  cache.SetSources(s);
-  cache.started = true;
-  LogViewSources vs;
-  vs.cache = &cache;
-  vs.db = &db;
-  vs.notes = &notes;
-  vs.data = &data;
-  view.SetSources(vs);
-  engine.CreateDataSBegin(kModeLog);
+  OpenLinked(nullptr, &notes);
   const auto rows = ListRows();
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[1]->rowKind, views::kRowVisitorWithNote);
@@ -197,22 +205,7 @@ TEST_F(LogViewFixture, ClientLineAboveALinkedVisitor) {
   texts.name = [](int32_t c) { return "Client " + std::to_string(c); };
   texts.summary = [](int32_t c) { return "        summary " + std::to_string(c); };
   texts.queued = [](int32_t c) { return c == 1; };
-  testutil::OpenMonths(dir.path(), db);
-  VisitorCache::Sources s;
-  s.db = &db;
-  s.users = &users;
-  s.notes = &notes;
-  cache.SetSources(s);
-  cache.started = true;
-  LogViewSources vs;
-  vs.cache = &cache;
-  vs.db = &db;
-  vs.users = &users;
-  vs.clientTexts = &texts;
-  vs.notes = &notes;
-  vs.data = &data;
-  view.SetSources(vs);
-  engine.CreateDataSBegin(kModeLog);
+  OpenLinked(&users, &notes, &texts);
   auto rows = ListRows();
   ASSERT_GE(rows.size(), 6u);
   const struct {
