@@ -1,11 +1,13 @@
 #include "app/shell/log_view_shell.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QWidget>
 
 #include "app/logs/note_dialog.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
+#include "core/log_client_texts.h"
 #include "logs/classify/ip_address.h"
 #include "logs/classify/ip_address_whois.h"
 #include "util/cp1251.h"
@@ -22,7 +24,8 @@ using views::kModeLog;
 LogViewShell::LogViewShell(core::Workspace& ws, views::ViewEngine& engine, views::ListInteraction& rows,
                            LogRuns& runs, QWidget* window)
     : ws_(ws), engine_(engine), rows_(rows), runs_(runs), window_(window),
-      search_(engine, view_, cache_, runs.database()), filter_(ws.ui()) {
+      clientTexts_(core::LogClientTexts(ws.clientBook)), search_(engine, view_, cache_, runs.database()),
+      filter_(ws.ui()) {
   view_.dataBusy = [this] { return busy(); };
   search_.dataBusy = [this] { return busy(); };
   search_.startFilter = [this](const logs::LogFilterRequest& r) { StartFilter(r); };
@@ -40,6 +43,7 @@ LogViewShell::LogViewShell(core::Workspace& ws, views::ViewEngine& engine, views
     if (e.currentMode == kModeLog) DescribeRow(e, s, row, c);
   };
   RegisterActions();
+  WireFilterCommands();
   runs_.beforeFree = [this] {
     filter_.Stop();
     cache_.Clear();
@@ -85,6 +89,7 @@ void LogViewShell::SetSources() {
   vs.db = &runs_.database();
   vs.countries = &runs_.countries();
   vs.users = &ws_.users;
+  vs.clientTexts = &clientTexts_;
   vs.notes = &ws_.notes;
   vs.referers = &ws_.referers;
   vs.data = &ws_.data;
@@ -235,6 +240,15 @@ void LogViewShell::OpenWhois(int service) {
   if (!logs::IsFilled(w)) return;
   const store::TNote& v = rows_.state.visitorContext;
   OpenLogLink(ws_.ui(), logs::WhoisLink(w, logs::IPFromBytes(v.ip), v.host));
+}
+
+void LogViewShell::WireFilterCommands() {
+  // Hidden in the log edition, which loads no clients.
+  const std::pair<const char*, int> commands[] = {
+      {"N53", logs::kFilterAnyClient}, {"N55", logs::kFilterAnyNote}, {"N57", logs::kFilterFirstVisit}};
+  for (const auto& [name, mode] : commands)
+    if (auto* a = window_ ? window_->findChild<QAction*>(name) : nullptr)
+      connect(a, &QAction::triggered, this, [this, mode] { FilterLog(mode, 0, {}); });
 }
 
 void LogViewShell::RegisterActions() {

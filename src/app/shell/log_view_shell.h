@@ -1,6 +1,7 @@
 // The log view in the main window: the visitor cache, the producer of mode
-// 4, its search target, the filter thread and the row actions of a visitor
-// (notes, address filters, whois links, country names, request status).
+// 4, its search target, the filter thread, the log menu's client and note
+// filters and the row actions of a visitor (notes, address filters, whois
+// links, country names, request status).
 // Everything here wires toolkit-free parts of logs/ to the window.
 // Interface thread only.
 #pragma once
@@ -57,6 +58,8 @@ class LogViewShell : public QObject {
   void ShowFilterResult(logs::LogFilterResult& result);
   void DescribeRow(views::ViewEngine& e, views::RowState& s, const views::TDataS& row, views::RowMenuContext& c);
   void RegisterActions();
+  // The log menu's filters by every client, every note and first visits.
+  void WireFilterCommands();
   void NoteAction(int tag);
   void OpenWhois(int service);
   // A sign of the opened month files; a filter result belongs to one.
@@ -68,6 +71,7 @@ class LogViewShell : public QObject {
   LogRuns& runs_;
   QWidget* window_;
   logs::VisitorCache cache_;
+  logs::ClientTexts clientTexts_;
   logs::LogView view_{engine_};
   logs::LogSearchTarget search_;
   TFilterLog filter_;

@@ -89,7 +89,7 @@ TEST_F(MainWindowEditionTest, EachEditionShowsItsMenusToolButtonsAndSettingsTabs
     // Features a later change builds: shown, but nothing happens silently.
     for (const char* name : {"N20", "ToolButton12", "GetMail1"})
       EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
-    for (const char* name : {"ToolButton4", "MailTextMode", "N16", "ToolButton15", "N7", "RES1"})
+    for (const char* name : {"ToolButton4", "MailTextMode", "N16", "ToolButton15", "N7", "RES1", "N53", "N55", "N57"})
       EXPECT_EQ(form.findChild<QAction*>(name)->isEnabled(), full) << name;
 
     const SettingsSeen seen = OpenSettings(form);

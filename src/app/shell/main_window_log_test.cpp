@@ -25,9 +25,11 @@
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
 #include "app/shell/report_wiring.h"
+#include "core/registry.h"
 #include "app/shell/search_panel.h"
 #include "logs/sites/site_ops.h"
 #include "testing/file_fixtures.h"
+#include "util/lang.h"
 
 namespace vondrel::app {
 namespace {
@@ -58,6 +60,7 @@ class LogWindowTest : public MainWindowTest {
  protected:
   void SetUp() override {
     MainWindowTest::SetUp();
+    BeforeStart();
     form = std::make_unique<TForm1>(ui, env);
     ASSERT_TRUE(form->FormCreate());
     form->resize(1000, 700);
@@ -69,6 +72,8 @@ class LogWindowTest : public MainWindowTest {
     form.reset();
     MainWindowTest::TearDown();
   }
+  // Before the window starts (settings of the start).
+  virtual void BeforeStart() {}
 
   // Runs the event loop until start-up step 1, the log jobs and the filter
   // run are done (30 s at most), then lets timer step 2 run.
@@ -335,6 +340,91 @@ TEST_F(LogWindowTest, HourReportNamesItsFigure) {
   EXPECT_EQ(type->cells[views::kMaxColumns - 1].text, "Visitors by Hours");
   EXPECT_EQ(type->cells[kNoteCell].text, "average per day");
   EXPECT_EQ(HeadingRow(engine(), "Interval:")->cells[kNoteCell].text, "");
+}
+
+// The full edition: the log menu filters by clients. With no client linked
+// the list stays as it was; then every visit of a client, and the first
+// visit of each, each under its client's line.
+class FullLogWindowTest : public LogWindowTest {
+ protected:
+  void BeforeStart() override { ASSERT_TRUE(core::WriteRegistry("Edition", "full")); }
+  void TearDown() override {
+    LogWindowTest::TearDown();
+    util::logEdition = 1;
+  }
+  // The visitors of the list part, each with the client line above it ("" none).
+  std::vector<std::pair<std::string, std::string>> Listed() {
+    std::vector<std::pair<std::string, std::string>> out;
+    const ViewEngine& e = engine();
+    std::string line;
+    for (int i = 0; i < e.modes[views::kModeLog].listRows && i < e.page.used; ++i) {
+      const views::TDataS& r = e.page.rows[i];
+      if (r.rowKind == views::kRowVisitorWithNote) line = r.cells[0].text;
+      if (r.rowKind != views::kRowItem || r.itemNumber < 1 || r.cells[0].text.empty()) continue;
+      out.emplace_back(r.cells[0].text, line);
+      line.clear();
+    }
+    return out;
+  }
+};
+
+TEST_F(FullLogWindowTest, LogMenuFiltersByClients) {
+  ASSERT_EQ(util::logEdition, 0);
+  AddProcessedSite("a.example", Visitors(60, 1));
+  for (const char* name : {"N53", "N55", "N57"}) {
+    EXPECT_TRUE(form->findChild<QAction*>(name)->isVisible()) << name;
+    EXPECT_TRUE(form->findChild<QAction*>(name)->isEnabled()) << name;
+  }
+  const auto before = Listed();
+  ASSERT_FALSE(before.empty());
+  form->findChild<QAction*>("N53")->trigger();
+  Wait();
+  EXPECT_EQ(Status(), "No match found");
+  EXPECT_EQ(engine().modes[views::kModeLog].currentTab, 0);
+  EXPECT_EQ(Listed(), before);
+
+  // Anna came from two addresses, Boris from one; a client deleted takes no part.
+  core::Workspace& ws = form->workspace();
+  ws.users.resize(3);
+  const char* names[] = {"Gone", "Anna", "Boris"};
+  const std::vector<std::string> addresses[] = {{"10.0.0.3"}, {"10.0.0.9", "10.0.0.5"}, {"10.0.0.8"}};
+  for (int c = 0; c < 3; ++c) {
+    ws.users[c].inUse = c > 0;
+    ws.users[c].data[store::kName - 1] = names[c];
+    for (const std::string& a : addresses[c]) ws.clientBook.StrToIPU(c, a);
+  }
+  ws.users[0].inUse = 0;
+  form->logView().Refresh();
+  const struct {
+    const char* command;
+    std::vector<std::pair<std::string, std::string>> listed;
+  } cases[] = {
+      {"N53", {{"10.0.0.5", "Anna"}, {"10.0.0.8", "Boris"}, {"10.0.0.9", "Anna"}}},
+      {"N57", {{"10.0.0.5", "Anna"}, {"10.0.0.8", "Boris"}}},
+  };
+  for (const auto& c : cases) {
+    form->findChild<QAction*>(c.command)->trigger();
+    Wait();
+    EXPECT_EQ(Status(), "") << c.command;
+    EXPECT_NE(engine().modes[views::kModeLog].currentTab, 0) << c.command;
+    EXPECT_EQ(Listed(), c.listed) << c.command;
+  }
+
+  // "Лог фильтр по Клиенту" from the menu of Boris's line.
+  views::RowMenu menu;
+  form->rowInteraction().hooks.showMenu = [&menu](const views::RowMenu& m, int, int) { menu = m; };
+  int line = -1;
+  for (int i = 0; i < engine().page.used && line < 0; ++i)
+    if (engine().page.rows[i].rowKind == views::kRowVisitorWithNote && engine().page.rows[i].cells[0].text == "Boris")
+      line = i;
+  ASSERT_GE(line, 0);
+  engine().MouseDown(views::MouseButton::Right, {}, 10, line * views::kRowHeight + 5);
+  engine().MouseUp(views::MouseButton::Right, {}, 10, line * views::kRowHeight + 5);
+  ASSERT_FALSE(menu.empty());
+  EXPECT_EQ(menu[0].tag, 12);
+  form->rowInteraction().MenuButtonClick(engine(), menu[0]);
+  Wait();
+  EXPECT_EQ(Listed(), (std::vector<std::pair<std::string, std::string>>{{"10.0.0.8", "Boris"}}));
 }
 
 }  // namespace

@@ -14,11 +14,13 @@
 #include "logs/db/log_process.h"
 #include "logs/db/log_process_test_util.h"
 #include "logs/view/log_search_match.h"
+#include "logs/view/log_view_test_util.h"
 #include "logs/view/visitor_links.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
+#include "util/scoped_globals_test.h"
 
 namespace vondrel::logs {
 namespace {
@@ -136,6 +138,59 @@ TEST_F(GeneratedMonth, LinkModes) {
   EXPECT_EQ(Numbers(Run(r)), byNote);
   r.mode = kFilterAnyNote;
   EXPECT_EQ(Numbers(Run(r)), byNote);
+}
+
+// The client modes over five hand-made visitors: 0 and 3 come from client
+// 1's address, 1 has client 0's cookie, 2 is linked to nothing, and 4 has
+// client 2's address with client 0's cookie (client 0 comes first).
+TEST(ClientFilters, ModesOverSmallVisitorSet) {
+  vondrel::testing::TempDir dir;
+  const double t = util::EncodeDateTime(2015, 3, 1, 10, 0, 0);
+  const std::vector<testutil::HitSpec> hit = {{"GET /a.html HTTP/1.1", 200, 10, "", ""}};
+  testutil::WriteMonthFile(dir.path(), util::EncodeDate(2015, 3, 1),
+                           {testutil::MakeVisitor({10, 0, 0, 1}, t, hit), testutil::MakeVisitor({}, t, hit, "h", "c0"),
+                            testutil::MakeVisitor({10, 0, 0, 9}, t, hit), testutil::MakeVisitor({10, 0, 0, 1}, t, hit),
+                            testutil::MakeVisitor({10, 0, 0, 2}, t, hit, "", "c0")});
+  LogDatabase db;
+  testutil::OpenMonths(dir.path(), db);
+  std::vector<store::TUsers> users(3);
+  for (store::TUsers& u : users) u.inUse = 1;
+  users[0].cookies = {"c0"};
+  users[1].ips = {static_cast<int32_t>(IPFromBytes({10, 0, 0, 1}))};
+  users[2].ips = {static_cast<int32_t>(IPFromBytes({10, 0, 0, 2}))};
+  const std::vector<store::TUsers> none;
+  util::ScopedLanguage russian(0);
+  const struct {
+    int mode;
+    int32_t client;
+    const std::vector<store::TUsers>* users;
+    std::vector<int32_t> visitors;
+  } cases[] = {
+      {kFilterClient, 1, &users, {0, 3}},
+      {kFilterClient, 0, &users, {1, 4}},
+      {kFilterClient, 2, &users, {}},  // its address comes after client 0's cookie
+      {kFilterAnyClient, -1, &users, {0, 1, 3, 4}},
+      {kFilterFirstVisit, -1, &users, {0, 1}},
+      {kFilterAnyClient, -1, &none, {}},
+      {kFilterFirstVisit, -1, &none, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.mode << " client " << c.client << " of " << c.users->size());
+    LogFilterRequest r;
+    r.mode = c.mode;
+    r.client = c.client;
+    LogFilterSources s;
+    s.visitors.db = &db;
+    s.visitors.users = c.users;
+    std::atomic<bool> cancel{false};
+    vondrel::testing::ScriptedUi ui;
+    const LogFilterResult res = FilterLog(r, s, cancel, ui);
+    std::vector<int32_t> got;
+    for (const FilterEntry& e : res.entries) got.push_back(e.visitor);
+    EXPECT_EQ(got, c.visitors);
+    EXPECT_EQ(res.rows, static_cast<int32_t>(c.visitors.size()));
+    EXPECT_EQ(ui.status, c.visitors.empty() ? RU("Совпадений не найдено") : "");
+  }
 }
 
 TEST_F(GeneratedMonth, ResultRowsFollowEachOther) {

@@ -185,11 +185,9 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
         TStringX& cell = r->cells[kColIp];
         cell.left = 0;
         cell.width = engine_.surfaceWidth();
-        if (c.client >= 0 && s_.users && static_cast<size_t>(c.client) < s_.users->size()) {
+        if (FillClientLine(cell, c)) {
           r->rowTexts[0] = kLinkedClient;
           r->rowRecord = c.client;
-          cell.text = (*s_.users)[static_cast<size_t>(c.client)].data[0];
-          if (c.cookieMatch) cell.text += " (Cookie)";
         } else if (c.note >= 0 && s_.notes && static_cast<size_t>(c.note) < s_.notes->size()) {
           r->rowTexts[0] = kLinkedNote;
           r->rowRecord = c.note;
@@ -201,6 +199,18 @@ void LogView::CreateDataSLog(views::TViewMode& view, views::ViewPage& page) {
     }
   }
   while (page.used < listEnd) page.Add(views::kRowItem);
+}
+
+bool LogView::FillClientLine(TStringX& cell, const CachedVisitor& c) const {
+  if (c.client < 0 || !s_.users || static_cast<size_t>(c.client) >= s_.users->size()) return false;
+  const store::TUsers& u = (*s_.users)[static_cast<size_t>(c.client)];
+  if (!u.inUse) return false;
+  const ClientTexts* t = s_.clientTexts;
+  cell.text = t && t->name ? t->name(c.client) : u.data[0];
+  if (c.cookieMatch) cell.text += " (Cookie)";
+  if (t && t->summary) cell.hint = t->summary(c.client);
+  if (t && t->queued && t->queued(c.client)) cell.icon = kIconClientQueued;
+  return true;
 }
 
 int64_t LogView::LastPageTop(int room, bool filtered) {

@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "logs/classify/country.h"
@@ -21,12 +22,25 @@
 
 namespace vondrel::logs {
 
+// What the client line of a linked visitor shows, from the client book
+// (which this module does not reach). Any function may be empty.
+struct ClientTexts {
+  std::function<std::string(int32_t client)> name;     // the display name
+  std::function<std::string(int32_t client)> summary;  // the multi-line hint
+  std::function<bool(int32_t client)> queued;          // in the mass-mailing list
+};
+
+// The mark of a client line whose client is queued for a mass mailing (the
+// client view's mark).
+constexpr int32_t kIconClientQueued = 44;
+
 // What the log view reads; all owned by the caller.
 struct LogViewSources {
   VisitorCache* cache = nullptr;
   const LogDatabase* db = nullptr;
   const CountryTable* countries = nullptr;                    // may be null
   const std::vector<store::TUsers>* users = nullptr;          // may be null
+  const ClientTexts* clientTexts = nullptr;  // null: the stored name, no hint
   const std::vector<store::TNote>* notes = nullptr;           // may be null
   const std::vector<store::TRefererEntry>* referers = nullptr;  // opened links; may be null
   const store::ProgramData* data = nullptr;                   // settings and colours
@@ -84,6 +98,8 @@ class LogView : public views::ViewProducer {
   void FillHitRow(views::TDataS& row, const TVisitor& v, size_t hit, bool first);
   int32_t RequestColour(uint8_t fileType, uint8_t notGet, uint16_t status) const;
   bool Opened(const std::string& link) const;
+  // The kind-7 line above a visitor linked to a client in use.
+  bool FillClientLine(views::TStringX& cell, const CachedVisitor& c) const;
 
   views::ViewEngine& engine_;
   LogViewSources s_;

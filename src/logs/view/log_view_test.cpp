@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "logs/classify/ip_address.h"
 #include "logs/view/log_view_test_util.h"
 #include "logs/view/log_view_text.h"
 #include "testing/temp_dir.h"
@@ -27,6 +28,26 @@ struct LogViewFixture : ::testing::Test, testutil::LogViewHarness {
     for (int i = first; i < engine.modes[kModeLog].listRows && i < engine.page.used; ++i)
       out.push_back(&engine.page.rows[i]);
     return out;
+  }
+  // Opens the months of dir with clients and notes to link, and shows the log.
+  void OpenLinked(const std::vector<store::TUsers>* users, const std::vector<store::TNote>* notes,
+                  const ClientTexts* texts = nullptr) {
+    testutil::OpenMonths(dir.path(), db);
+    VisitorCache::Sources s;
+    s.db = &db;
+    s.users = users;
+    s.notes = notes;
+    cache.SetSources(s);
+    cache.started = true;
+    LogViewSources vs;
+    vs.cache = &cache;
+    vs.db = &db;
+    vs.users = users;
+    vs.clientTexts = texts;
+    vs.notes = notes;
+    vs.data = &data;
+    view.SetSources(vs);
+    engine.CreateDataSBegin(kModeLog);
   }
 };
 
@@ -152,19 +173,7 @@ TEST_F(LogViewFixture, NoteLineAboveALinkedVisitor) {
   notes[0].ip = {212, 107, 9, 9};
   notes[0].parts = 2;
   notes[0].text = "regular customer";
-  testutil::OpenMonths(dir.path(), db);
-  VisitorCache::Sources s;
-  s.db = &db;
-  s.notes = &notes;
-  cache.SetSources(s);
-  cache.started = true;
-  LogViewSources vs;
-  vs.cache = &cache;
-  vs.db = &db;
-  vs.notes = &notes;
-  vs.data = &data;
-  view.SetSources(vs);
-  engine.CreateDataSBegin(kModeLog);
+  OpenLinked(nullptr, &notes);
   const auto rows = ListRows();
   ASSERT_GE(rows.size(), 4u);
   EXPECT_EQ(rows[1]->rowKind, views::kRowVisitorWithNote);
@@ -173,6 +182,57 @@ TEST_F(LogViewFixture, NoteLineAboveALinkedVisitor) {
   EXPECT_EQ(rows[1]->itemNumber, 1);
   EXPECT_EQ(rows[2]->cells[0].text, "212.107.1.2");
   EXPECT_EQ(rows[3]->cells[0].text, "212.108.1.2");  // no note: no line above it
+}
+
+// The client line names the client through the book's texts, marks a
+// cookie link and a queued client, and wins over a note; a client deleted
+// since is forgotten once the cache is emptied.
+TEST_F(LogViewFixture, ClientLineAboveALinkedVisitor) {
+  const double t = util::EncodeDateTime(2015, 3, 1, 10, 0, 0);
+  const std::vector<HitSpec> hit = {{"GET /a.html HTTP/1.1", 200, 10, "", ""}};
+  testutil::WriteMonthFile(dir.path(), util::EncodeDate(2015, 3, 1),
+                           {MakeVisitor({212, 107, 1, 2}, t, hit), MakeVisitor({1, 2, 3, 4}, t, hit, "", "ck"),
+                            MakeVisitor({5, 6, 7, 8}, t, hit)});
+  std::vector<store::TUsers> users(2);
+  for (store::TUsers& u : users) u.inUse = 1;
+  users[0].cookies = {"ck"};
+  users[1].ips = {static_cast<int32_t>(IPFromBytes({212, 107, 1, 2}))};
+  std::vector<store::TNote> notes(1);
+  notes[0].ip = {212, 107, 9, 9};
+  notes[0].parts = 2;
+  notes[0].text = "a note";
+  ClientTexts texts;
+  texts.name = [](int32_t c) { return "Client " + std::to_string(c); };
+  texts.summary = [](int32_t c) { return "        summary " + std::to_string(c); };
+  texts.queued = [](int32_t c) { return c == 1; };
+  OpenLinked(&users, &notes, &texts);
+  auto rows = ListRows();
+  ASSERT_GE(rows.size(), 6u);
+  const struct {
+    size_t row;
+    const char* text;
+    const char* hint;
+    int32_t icon;
+    int32_t client;
+  } lines[] = {{1, "Client 1", "        summary 1", kIconClientQueued, 1},
+               {3, "Client 0 (Cookie)", "        summary 0", views::kIconNone, 0}};
+  for (const auto& l : lines) {
+    const views::TDataS& r = *rows[l.row];
+    EXPECT_EQ(r.rowKind, views::kRowVisitorWithNote) << l.text;
+    EXPECT_EQ(r.rowTexts[0], kLinkedClient) << l.text;
+    EXPECT_EQ(r.rowRecord, l.client) << l.text;
+    EXPECT_EQ(r.cells[0].text, l.text);
+    EXPECT_EQ(r.cells[0].hint, l.hint) << l.text;
+    EXPECT_EQ(r.cells[0].icon, l.icon) << l.text;
+  }
+  EXPECT_EQ(rows[5]->cells[0].text, "5.6.7.8");  // linked to nothing: no line
+
+  users[1].inUse = 0;  // deleted: the note of the address shows again
+  cache.Clear();
+  engine.CreateDataSBegin(kModeLog);
+  rows = ListRows();
+  EXPECT_EQ(rows[1]->rowTexts[0], kLinkedNote);
+  EXPECT_EQ(rows[1]->cells[0].text, "a note");
 }
 
 // A year of month files: each build reads only the visitors on the page,

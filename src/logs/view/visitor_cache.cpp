@@ -36,6 +36,7 @@ void VisitorCache::SetSources(const Sources& sources) {
 
 void VisitorCache::Clear() {
   for (CachedVisitor& s : slots_) s.number = -1;
+  clientsBuilt_ = false;
   indexFile_ = -1;
   indexPath_.clear();
 }
@@ -118,7 +119,11 @@ bool VisitorCache::ReadInto(CachedVisitor& slot, int32_t number, int depth) {
   slot.note = -1;
   if (depth >= kLoadLinks) {
     if (sources_.users) {
-      const ClientLink link = FindClient(*sources_.users, v);
+      if (!clientsBuilt_) {
+        clients_.Build(*sources_.users);
+        clientsBuilt_ = true;
+      }
+      const ClientLink link = clients_.Find(v);
       slot.client = link.client;
       slot.cookieMatch = link.cookieMatch;
     }

@@ -13,6 +13,7 @@
 #include "logs/classify/classify_visitor.h"
 #include "logs/db/log_data.h"
 #include "logs/db/visitor.h"
+#include "logs/view/client_index.h"
 #include "store/records.h"
 
 namespace vondrel::logs {
@@ -63,7 +64,8 @@ class VisitorCache {
   bool LoadIP(int32_t number, int flags = 0);
   const CachedVisitor& current() const { return slots_[current_]; }
 
-  // Every slot empty (the links must be made again).
+  // Every slot empty and the client lookup made again from the client
+  // table when next needed (the links must be made again).
   void Clear();
 
   // The visitor whose rows hold global row `row`, -1 when none. Reads the
@@ -79,6 +81,8 @@ class VisitorCache {
   bool LoadIndex(int file);
 
   Sources sources_;
+  ClientIndex clients_;
+  bool clientsBuilt_ = false;  // clients_ holds the current client table
   std::array<CachedVisitor, kVisitorSlots> slots_;
   int current_ = 0;
   int next_ = 0;

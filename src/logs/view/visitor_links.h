@@ -35,7 +35,9 @@ struct ClientLink {
   bool cookieMatch = false;  // the cookie, not the address, made the link
 };
 // The first client in use (table order) one of whose addresses equals the
-// visitor's or one of whose cookies equals its non-empty cookie.
+// visitor's or one of whose cookies equals its non-empty cookie. A walk over
+// every client: the reference that ClientIndex (client_index.h) answers
+// like, in a time that does not grow with the clients.
 ClientLink FindClient(const std::vector<store::TUsers>& users, const TVisitor& v);
 
 }  // namespace vondrel::logs
