@@ -13,6 +13,8 @@
 #include "util/charsets.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
+#include "util/dates.h"
+#include "util/format.h"
 #include "util/scoped_globals_test.h"
 
 namespace vondrel::mail {
@@ -239,6 +241,191 @@ TEST(MimeRecord, FixturesReadAsAnIndependentReaderReadsThem) {
   EXPECT_GE(attachments, 10);
   // Nothing is left behind in the temporary folder.
   EXPECT_TRUE(std::filesystem::is_empty(dir.file("tmp")));
+}
+
+}  // namespace
+}  // namespace vondrel::mail
+
+namespace vondrel::mail {
+namespace {
+
+const std::string kUtf8Privet = "Привет";  // this source file is UTF-8
+
+std::string Koi8(const std::string& cp1251) { return util::StrCode(cp1251, 0, util::kCharsetKoi8r); }
+
+std::string Message(const std::string& headers, const std::string& body) { return headers + "\r\n" + body; }
+
+std::string Multipart(const std::string& subject, const std::vector<std::string>& parts) {
+  std::string m = "From: a@b.ru\r\nSubject: " + subject +
+                  "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/alternative; boundary=\"BB\"\r\n\r\n";
+  for (const std::string& p : parts) m += "--BB\r\n" + p + "\r\n";
+  return m + "--BB--\r\n";
+}
+
+TEST(MimeRecord, TextsEndInOneStoredCharset) {
+  const std::string privet = RU("Привет");
+  struct Case {
+    const char* what;
+    std::string message;
+    int charset;
+    std::string subject, body, html;
+  };
+  const Case cases[] = {
+      {"a KOI8-R message with a KOI8-R subject stays KOI8-R",
+       Message("Subject: =?koi8-r?B?" + EncodeBase64(Koi8(privet)) + "?=\r\nContent-Type: text/plain; charset=koi8-r\r\n"
+               "Content-Transfer-Encoding: base64\r\n",
+               EncodeBase64(Koi8(privet))),
+       1, Koi8(privet), Koi8(privet), ""},
+      {"the charset of the last text part holds for both bodies",
+       Multipart("x", {"Content-Type: text/plain; charset=windows-1251\r\n\r\n" + privet,
+                       "Content-Type: text/html; charset=koi8-r\r\n\r\n<p>" + Koi8(privet) + "\x9A</p>"}),
+       1, "x", Koi8(privet), "<p>" + Koi8(privet) + "\xA0</p>"},
+      {"a windows-1251 subject over a UTF-8 body is stored in UTF-8",
+       Message("Subject: =?windows-1251?B?" + EncodeBase64(privet) + "?=\r\nContent-Type: text/plain; charset=utf-8\r\n",
+               kUtf8Privet),
+       2, kUtf8Privet, kUtf8Privet, ""},
+      {"an underscore of a Q-encoded subject is a space",
+       Message("Subject: =?koi8-r?Q?ab_cd?=\r\nContent-Type: text/plain; charset=koi8-r\r\n", "t"), 1, "ab cd", "t", ""},
+      {"a transfer encoding named in capitals is not undone",
+       Message("Content-Type: text/plain; charset=utf-8\r\nContent-Transfer-Encoding: BASE64\r\n", "0J8=\r\n"), 2, "",
+       "0J8=\r\n", ""},
+      {"a charset outside the table is kept as UTF-8",
+       Message("Content-Type: text/plain; charset=iso-8859-5\r\n", "\xBF\xE0\xD8\xD2\xD5\xE2"), 2, "", kUtf8Privet, ""},
+      {"no charset named: windows-1251",
+       Message("Content-Type: text/plain\r\n", privet), 0, "", privet, ""},
+      {"a single HTML part is body and HTML body",
+       Message("Content-Type: text/html; charset=koi8-r\r\n", "<b>\x9A</b>"), 1, "", "<b>\x9A</b>", "<b>\xA0</b>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestStore t;
+    const Filed f = FileBytes(t, c.message);
+    EXPECT_EQ(f.mail.charset, c.charset);
+    EXPECT_EQ(f.mail.subject, c.subject);
+    EXPECT_EQ(f.mail.body, c.body);
+    EXPECT_EQ(f.mail.htmlBody, c.html);
+  }
+}
+
+TEST(MimeRecord, HeaderFieldsAndLinks) {
+  util::ScopedLocalUtcOffset local(60);
+  TestStore t;
+  const std::string name = RU("Иван Петров");
+  const Filed f = FileBytes(
+      t, Message("From: =?windows-1251?B?" + EncodeBase64(name) + "?= <ivan@x.ru>\r\n"
+                 "To: anna@y.ru, \"Petr\" <petr@z.ru>\r\nCc: Olga <olga@w.ru>\r\n"
+                 "Date: Tue, 14 Dec 2004 10:20:30 +0300\r\nDelivery-date: Wed, 15 Dec 2004 11:00:00 +0000\r\n"
+                 "Disposition-Notification-To: ivan@x.ru\r\nReturn-path: <ivan@x.ru>\r\n"
+                 "Received: from [10.1.2.3] by mx\r\n"
+                 "Subject: =?windows-1251?Q?=CF=F0=E8=E2=E5=F2_=EC=E8=F0?=\r\n",
+                 "name: Ivan\r\ntimezone: 180\r\n"));
+  const store::TMails& m = f.mail;
+  EXPECT_EQ(t.links[m.fromLink].name, name);
+  EXPECT_EQ(t.links[m.fromLink].address, "ivan@x.ru");
+  EXPECT_EQ(FormatLinks(t.store, m.toLinks, 0), "anna@y.ru,  Petr <petr@z.ru>");
+  EXPECT_EQ(FormatLinks(t.store, m.ccLinks, 0), "Olga <olga@w.ru>");
+  EXPECT_EQ(m.rawRecipients, "anna@y.ru, \"Petr\" <petr@z.ru>, Olga <olga@w.ru>");
+  EXPECT_EQ(m.rawFrom.substr(0, 17), "=?windows-1251?B?");
+  EXPECT_EQ(m.subject, RU("Привет мир"));
+  EXPECT_EQ(m.charset, 0);
+  EXPECT_EQ(m.receiptRequested, 1);
+  EXPECT_EQ(f.fields.returnPath, "<ivan@x.ru>");
+  EXPECT_EQ(f.fields.timeDifference, 120);
+  EXPECT_EQ(f.fields.dateZone, 180 - 60);
+  EXPECT_EQ(util::FormatDateTime("yyyy-mm-dd hh:nn", m.date), "2004-12-15 12:00") << "Delivery-date first, local time";
+  EXPECT_NE(m.rawHeaders.find("Received: from [10.1.2.3] by mx\r\n"), std::string::npos);
+  EXPECT_EQ(m.body, "name: Ivan\r\ntimezone: 180\r\n");
+}
+
+// Broken input is filed as far as it parses, and nothing crashes.
+TEST(MimeRecord, MalformedMessagesFileWhatParses) {
+  std::string deep;
+  for (int i = 0; i < 1000; ++i) deep += "Content-Type: multipart/mixed; boundary=b" + std::to_string(i) + "\r\n\r\n--b" +
+                                          std::to_string(i) + "\r\n";
+  struct Case {
+    const char* what;
+    std::string message;
+    std::string subject, body;  // body "*": whatever GMime makes of it
+    size_t attachments;
+  };
+  const Case cases[] = {
+      {"empty", "", "", "", 0},
+      {"no header block", "just text\r\nmore", "", "", 0},
+      {"binary junk", std::string("\0\xFF\xFE\r\n\r\n\x01", 8), "", "", 0},
+      {"a multipart without boundary",
+       "Subject: s\r\nContent-Type: multipart/mixed\r\n\r\n--x\r\nContent-Type: text/plain\r\n\r\nhi\r\n", "s", "", 0},
+      {"a multipart cut off in its first part",
+       "Subject: s\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n--q\r\nContent-Type: text/plain\r\n\r\nfirst",
+       "s", "first", 0},
+      {"an attachment cut off in its base64",
+       "Subject: s\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n--q\r\nContent-Type: text/plain\r\n\r\nt\r\n--q\r\n"
+       "Content-Type: application/pdf; name=a.pdf\r\nContent-Transfer-Encoding: base64\r\n\r\nJVBERi0xLj",
+       "s", "t", 1},
+      {"an encoded-word without end", "Subject: =?windows-1251?B?z/Do\r\n\r\nb", "\xCF\xF0\xE8", "b", 0},
+      {"deep nesting", "Subject: deep\r\n" + deep + "Content-Type: text/plain\r\n\r\ninner", "deep", "*", 0},
+      {"a header line of a megabyte", "Subject: " + std::string(1 << 20, 'x') + "\r\n\r\nb", std::string(1 << 20, 'x'),
+       "b", 0},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestStore t(dir.path(), dir.path());
+    MimeMessage m;
+    if (!m.ReadBytes(c.message)) {
+      EXPECT_TRUE(c.subject.empty() && c.body.empty());
+      continue;
+    }
+    store::TMails mail;
+    const MimeFields fields = ReadMailHeaders(t.store, m, mail);
+    ReadMailParts(t.store, m, fields, t.store.tempFolder, mail);
+    EXPECT_EQ(mail.subject, c.subject);
+    if (c.body != "*") EXPECT_EQ(Normal(mail.body), c.body);
+    if (c.body != "*") EXPECT_EQ(mail.attachmentList.size(), c.attachments);
+  }
+}
+
+// Names from a message never lead a file out of its folder.
+TEST(MimeRecord, HostileAttachmentNamesStayInTheFolder) {
+  const std::string names[] = {
+      "filename=\"../../etc/passwd\"",
+      "filename=\"/etc/passwd\"",
+      "filename=\"..\"",
+      "filename=\"a\\\\..\\\\b.txt\"",
+      "filename=\"=?utf-8?B?" + EncodeBase64("../../x.sh") + "?=\"",
+      "filename*=utf-8''..%2F..%2Fy.sh",
+      "filename=\"=?utf-8?B?" + EncodeBase64("a\r\nb\x01.txt") + "?=\"",
+      "filename=\"" + std::string(300, 'n') + ".txt\"",
+      "filename=\"\"",
+  };
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("data"));
+  std::filesystem::create_directory(dir.file("out"));
+  TestStore t(dir.file("data/"), dir.file("data/"));
+  std::string message = "Subject: names\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n";
+  for (const std::string& n : names)
+    message += "--q\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; " + n +
+               "\r\nContent-Transfer-Encoding: base64\r\n\r\naGVsbG8=\r\n";
+  message += "--q--\r\n";
+  const Filed f = FileBytes(t, message);
+  ASSERT_EQ(f.mail.attachmentList.size(), std::size(names));
+  for (int32_t a : f.mail.attachmentList) {
+    const std::string& name = t.attachments[a].fileName;
+    SCOPED_TRACE(name);
+    EXPECT_EQ(name.find_first_of("/\\"), std::string::npos);
+    EXPECT_TRUE(name != "." && name != ".." && !name.empty());
+    EXPECT_LE(name.size(), 75u);
+    for (char c : name) EXPECT_GE(static_cast<unsigned char>(c), 32);
+  }
+  const SaveResult saved = SaveAttachments(t.store, f.mail.attachmentList, dir.file("out/"));
+  EXPECT_TRUE(saved.status);
+  ASSERT_EQ(saved.written.size(), std::size(names));
+  for (const std::string& p : saved.written) {
+    EXPECT_EQ(p.rfind(dir.file("out/"), 0), 0u) << p;
+    EXPECT_EQ(p.find('/', dir.file("out/").size()), std::string::npos) << p;
+    EXPECT_EQ(ReadAll(p), "hello");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.file("etc")));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "../x.sh"));
 }
 
 }  // namespace
