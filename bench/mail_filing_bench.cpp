@@ -2,16 +2,19 @@
 // (VONDREL_BENCH_EML) of the sizes of the fixture mails, written once to
 // /tmp and reused, imported into a fresh data folder whose Mail, Link and
 // Attachment files are written as the program writes them, with 1,000
-// clients to find. The messages are the fixture mails of
+// clients to find; once with every record block flushed to the disk as
+// the program writes it, once without. The messages are the fixture mails of
 // VONDREL_BENCH_FIXTURES (a folder of .eml files) taken in turn, else
 // generated ones of the same kinds: plain windows-1251, UTF-8 alternative,
 // KOI8-R HTML, a mixed one with a 30 KB attachment, and every 500th a
 // 250 KB one with two attachments.
+// The data folder is made in VONDREL_BENCH_DATA (default /tmp).
 // Counters: messages per second, the largest message, and how far the
 // process's peak memory grew beyond what the filed tables hold.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -80,7 +83,7 @@ std::string Generated(int i) {
       return from + "Subject: price list\r\nContent-Type: multipart/mixed; boundary=q\r\n\r\n--q\r\n"
                     "Content-Type: text/plain; charset=iso-8859-1\r\nContent-Transfer-Encoding: quoted-printable\r\n\r\n" +
              Repeat("Price list attached, caf=E9 cr=E8me.\r\n", 2000) +
-             "--q\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"list.xls\"\r\n"
+             "\r\n--q\r\nContent-Type: application/octet-stream\r\nContent-Disposition: attachment; filename=\"list.xls\"\r\n"
              "Content-Transfer-Encoding: base64\r\n\r\n" + Base64Lines(30000) + "--q--\r\n";
   }
 }
@@ -154,15 +157,20 @@ void BM_FileEmlMessages(benchmark::State& state) {
     state.SkipWithError("cannot write the message files");
     return;
   }
-  const std::string data = "/tmp/vondrel-bench-filing/";
+  const bool sync = state.range(0) != 0;
+  const char* where = std::getenv("VONDREL_BENCH_DATA");
+  const std::string data = std::string(where && *where ? where : "/tmp") + "/vondrel-bench-filing/";
   int64_t files = 0;
   for (auto _ : state) {
     state.PauseTiming();
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data + "tmp");
-    auto t = std::make_unique<mail::MailFiles>(data);
+    auto t = std::make_unique<mail::MailFiles>(data, sync);
     t->Load();
-    store::BlockStore users(store::kKindUser, data, store::MakeTable(t->users));
+    store::BlockStoreOptions options;
+    options.startPause = std::chrono::milliseconds(0);
+    options.sync = sync;
+    store::BlockStore users(store::kKindUser, data, store::MakeTable(t->users), options);
     if (!t->Open() || !users.StartFileData()) {
       state.SkipWithError("cannot open the record files");
       return;
@@ -195,7 +203,9 @@ void BM_FileEmlMessages(benchmark::State& state) {
   }
   state.counters["messages_per_s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_FileEmlMessages)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Argument: 1 writes the records as the program does (each appended block
+// flushed to the disk), 0 leaves the flushing to the system.
+BENCHMARK(BM_FileEmlMessages)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -228,7 +228,9 @@ bool WriteAttachment(GMimeObject* part, int fd) {
     GMimeMessage* m = g_mime_message_part_get_message(GMIME_MESSAGE_PART(part));
     if (m) ok = g_mime_object_write_to_stream(GMIME_OBJECT(m), nullptr, out.p) >= 0;
   }
-  return g_mime_stream_flush(out.p) == 0 && ok;
+  // No flush: a file stream writes through, and its flush is an fsync that
+  // a temporary file does not need.
+  return ok;
 }
 
 std::string DecodeHeaderUtf8(std::string_view raw) {
