@@ -198,8 +198,9 @@ TEST(MimeRecord, FixturesReadAsAnIndependentReaderReadsThem) {
     const MimeFields fields = ReadMailHeaders(t.store, m, mail);
     ReadMailParts(t.store, m, fields, t.store.tempFolder, mail);
 
-    if (std::filesystem::exists(want + "subject"))
+    if (std::filesystem::exists(want + "subject")) {
       EXPECT_EQ(Normal(Utf8(mail.subject, mail.charset)), Normal(ReadAll(want + "subject")));
+    }
     const std::string fromName = mail.fromLink >= 0 ? t.links[mail.fromLink].name : "";
     const std::string fromAddress = mail.fromLink >= 0 ? t.links[mail.fromLink].address : "";
     EXPECT_EQ(NameKey(fromName), NameKey(util::Utf8ToCp1251(ReadAll(want + "from_name"))));
@@ -218,8 +219,9 @@ TEST(MimeRecord, FixturesReadAsAnIndependentReaderReadsThem) {
       const bool plainName = std::none_of(given.begin(), given.end(), [](char c) {
         return static_cast<unsigned char>(c) < 32 || std::string_view("/\\:*?\"<>|").find(c) != std::string_view::npos;
       });
-      if (!given.empty() && plainName && given.size() < 60)
+      if (!given.empty() && plainName && given.size() < 60) {
         EXPECT_EQ(a.fileName, given);
+      }
       EXPECT_EQ(a.fileName.find_first_of("/\\"), std::string::npos);
       const std::string out = dir.file("out/") + std::to_string(i);
       ASSERT_TRUE(LoadFile(t.store, out, mail.attachmentList[i]));
@@ -293,6 +295,10 @@ TEST(MimeRecord, TextsEndInOneStoredCharset) {
        Message("Content-Type: text/plain; charset=iso-8859-5\r\n", "\xBF\xE0\xD8\xD2\xD5\xE2"), 2, "", kUtf8Privet, ""},
       {"no charset named: windows-1251",
        Message("Content-Type: text/plain\r\n", privet), 0, "", privet, ""},
+      {"one mailer's broken line breaks are mended",
+       Message("X-Mailer: Microsoft Office Outlook 12.0\r\nContent-Type: text/plain; charset=windows-1251\r\n",
+               "a" + RU("<неи") + "b"),
+       0, "", "a\r\nb", ""},
       {"a single HTML part is body and HTML body",
        Message("Content-Type: text/html; charset=koi8-r\r\n", "<b>\x9A</b>"), 1, "", "<b>\x9A</b>", "<b>\xA0</b>"},
   };
@@ -379,8 +385,10 @@ TEST(MimeRecord, MalformedMessagesFileWhatParses) {
     const MimeFields fields = ReadMailHeaders(t.store, m, mail);
     ReadMailParts(t.store, m, fields, t.store.tempFolder, mail);
     EXPECT_EQ(mail.subject, c.subject);
-    if (c.body != "*") EXPECT_EQ(Normal(mail.body), c.body);
-    if (c.body != "*") EXPECT_EQ(mail.attachmentList.size(), c.attachments);
+    if (c.body != "*") {
+      EXPECT_EQ(Normal(mail.body), c.body);
+      EXPECT_EQ(mail.attachmentList.size(), c.attachments);
+    }
   }
 }
 
