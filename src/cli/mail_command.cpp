@@ -1,6 +1,8 @@
 // vondrel-cli mail list | mail show N | mail attachments N [--save DIR]
-// Reads the mail records of the data folder in either edition; never writes
-// them, so it runs beside the program.
+//             mail import FILE... [--sent]
+// list, show and attachments read the mail records of the data folder in
+// either edition and never write them, so they run beside the program;
+// import files messages and needs the data folder to itself.
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -8,7 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "book/client_book.h"
+#include "book/eml_import.h"
+#include "book/mail_filing.h"
 #include "cli/command.h"
+#include "store/block_store.h"
+#include "store/kinds.h"
+#include "views/colour_list.h"
 #include "mail/attachments.h"
 #include "mail/html_text.h"
 #include "mail/links.h"
@@ -28,6 +36,7 @@ constexpr char kUsage[] =
     "Usage: vondrel-cli [--data DIR] mail list [--folder N] [--csv]\n"
     "       vondrel-cli [--data DIR] mail show N\n"
     "       vondrel-cli [--data DIR] mail attachments N [--save DIR]\n"
+    "       vondrel-cli [--data DIR] mail import FILE... [--sent]\n"
     "\n"
     "  list         the mails: index, folder, date, from, subject, attachments.\n"
     "               --folder N keeps one folder (0 received, 1 sent, 2 created,\n"
@@ -36,7 +45,10 @@ constexpr char kUsage[] =
     "               text when there is no plain one).\n"
     "  attachments  lists the attachments of mail N: index, size, file name;\n"
     "               --save DIR writes them into DIR under their names made safe,\n"
-    "               never over an existing file.\n";
+    "               never over an existing file.\n"
+    "  import       files each message file (EML) as a received mail, or with\n"
+    "               --sent as a sent one, with its client found by address;\n"
+    "               prints per file its path and the new mail's index.\n";
 
 // Opens the data folder and reads its mail files; a damaged one is named
 // on stderr and reads as empty.
@@ -193,6 +205,69 @@ int Attachments(const Command& c, util::Ui& ui) {
   return kDone;
 }
 
+// The client and order files beside the mail files, for filing.
+struct BookFiles {
+  static store::BlockStoreOptions Options() {
+    store::BlockStoreOptions o;
+    o.startPause = std::chrono::milliseconds(0);  // the lock is held: no second writer
+    return o;
+  }
+  BookFiles(mail::MailFiles& m, const std::string& folder)
+      : users(store::kKindUser, folder, store::MakeTable(m.users), Options()),
+        orders(store::kKindOrder, folder, store::MakeTable(m.orders), Options()) {}
+  store::BlockStore users, orders;
+};
+
+int Import(const Command& c, util::Ui& ui) {
+  std::vector<std::string> files;
+  uint8_t folder = mail::kFolderReceived;
+  for (size_t i = 1; i < c.args.size(); ++i) {
+    if (c.args[i] == "--sent") {
+      folder = mail::kFolderSent;
+    } else if (c.args[i].starts_with("--")) {
+      return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
+    } else {
+      files.push_back(c.args[i]);
+    }
+  }
+  if (files.empty()) return UsageError("mail import needs at least one file", kUsage);
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, true)) return kFailed;
+  mail::MailFiles m(h.dataFolder());
+  m.accounts = h.data.mailAccounts;
+  if (const std::vector<std::string> damaged = m.Load(); !damaged.empty())
+    return Fail("cannot import: " + util::Utf8ToCp1251(damaged.front()) + " is damaged");
+  BookFiles book(m, h.dataFolder());
+  if (!book.users.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.users.DatPath()));
+  if (!book.orders.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.orders.DatPath()));
+  if (!m.Open()) return Fail("cannot open the mail files in " + util::Utf8ToCp1251(h.dataFolder()));
+  const mail::SaveRecord mailSave = m.store.save;
+  m.store.save = [&](int kind, int32_t index) {
+    if (kind == store::kKindUser) book.users.SaveFileData(index);
+    else if (kind == store::kKindOrder) book.orders.SaveFileData(index);
+    else mailSave(kind, index);
+  };
+  m.folderLists = h.data.folderLists.mailFolders;
+
+  book::ClientBook clients(m.store, h.data.folderLists.clientFolders);
+  book::MailFiler filer(clients);
+  const views::ColourList& states = h.data.colourLists[views::kClientStates];
+  if (states.size() > 7) filer.webFormKind = states[7].name;
+  bool failed = false;
+  for (const book::EmlImport& r : book::ImportEmlFiles(filer, files, folder, false)) {
+    if (r.mail < 0) {
+      Fail(r.error);
+      failed = true;
+    } else {
+      std::printf("%s\t%d\n", r.path.c_str(), r.mail);
+    }
+  }
+  mail::SortMails(m.store);
+  h.data.folderLists.mailFolders = m.folderLists;
+  if (!SaveData(h)) return kFailed;
+  return failed ? kFailed : kDone;
+}
+
 }  // namespace
 
 int MailCommand(const Command& c, util::Ui& ui) {
@@ -200,10 +275,11 @@ int MailCommand(const Command& c, util::Ui& ui) {
     std::fputs(kUsage, stdout);
     return kDone;
   }
-  if (c.args.empty()) return UsageError("mail needs list, show or attachments", kUsage);
+  if (c.args.empty()) return UsageError("mail needs list, show, attachments or import", kUsage);
   if (c.args[0] == "list") return List(c, ui);
   if (c.args[0] == "show") return Show(c, ui);
   if (c.args[0] == "attachments") return Attachments(c, ui);
+  if (c.args[0] == "import") return Import(c, ui);
   return UsageError("unknown mail command \"" + c.args[0] + "\"", kUsage);
 }
 

@@ -35,6 +35,8 @@ constexpr char kUsage[] =
     "  mail show N           prints the headers and the body of mail N\n"
     "  mail attachments N [--save DIR]\n"
     "                        lists or saves the attachments of mail N\n"
+    "  mail import FILE... [--sent]\n"
+    "                        files message files (EML) as received or sent mail\n"
     "  goods add --name NAME --price P [--cost C] [--stock N]\n"
     "                        adds a goods item and prints its index\n"
     "  goods list [--csv]    lists the goods\n"
