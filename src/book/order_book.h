@@ -139,6 +139,7 @@ class OrderBook {
   int32_t StateColour(const std::string& name) const;
   ClientBook& clients() { return clients_; }
   GoodsBook& goods() { return goods_; }
+  const GoodsBook& goods() const { return goods_; }
   const std::vector<store::TCompanys>& companies() const { return companies_; }
 
   OrderLists lists = DefaultOrderLists();
