@@ -256,6 +256,37 @@ int OrderBook::AddLine(int32_t goodsIndex, int32_t quantity, int at) {
   return static_cast<int>(pos);
 }
 
+bool OrderBook::UpdateOrderNow(int32_t order, bool askState, util::Ui& ui) {
+  store::TOrders* o = Mutable(order);
+  if (!o) return false;
+  const store::TOrders& e = edited;
+  o->data = e.data;
+  o->created = e.created;
+  o->sentDate = e.sentDate;
+  o->deliveredDate = e.deliveredDate;
+  o->sum = e.sum;
+  o->ourDeliveryCost = e.ourDeliveryCost;
+  o->weight = e.weight;
+  o->profit = e.profit;
+  o->total = e.total;
+  o->surcharge = e.surcharge;
+  o->deliveryPrice = e.deliveryPrice;
+  o->totalWithDelivery = e.totalWithDelivery;
+  o->deliveryService = e.deliveryService;
+  o->waybillsReturned = e.waybillsReturned;
+  o->companyIndex = e.companyIndex;
+  o->source = e.source;
+  o->lines = e.lines;
+  const std::string& state = Field(*o, store::kState);
+  const bool moved = o->orderFolder == kMiscOrders &&
+                     (state == RU("Отправлен") || state == RU("Вручен") || state == RU("СПСР"));
+  if (moved) o->orderFolder = kDoneOrders;
+  Save(order);
+  if (moved) UpdateOrders();
+  UpdateUserData(ClientOf(order), order, askState, ui);
+  return true;
+}
+
 void OrderBook::UpdateUserData(int32_t client, int32_t order, bool askState, util::Ui& ui) {
   store::TUsers* u = clients_.Mutable(client);
   const store::TOrders* o = Get(order);

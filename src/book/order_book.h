@@ -103,6 +103,12 @@ class OrderBook {
   // range); recomputed. Returns the line's position.
   int AddLine(int32_t goodsIndex, int32_t quantity, int at = -1);
 
+  // UpdateOrderNow: `edited` written back into stored order `order` (data
+  // fields, dates, sums, weight, delivery, profit, company, source, lines);
+  // a folder-3 order whose state is "Отправлен", "Вручен" or "СПСР" moves
+  // to folder 1. Saved, then UpdateUserData with the order's client. False
+  // for an order not in use.
+  bool UpdateOrderNow(int32_t order, bool askState, util::Ui& ui);
   // UpdateUserData: the client's latest-order fields from `order`; with
   // askState and differing states the user is asked whether the client
   // takes the order's state. The client is saved.

@@ -47,5 +47,6 @@ int DownloadCommand(const Command& c, util::Ui& ui);
 int GenerateLogCommand(const Command& c);
 int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
+int OrderCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

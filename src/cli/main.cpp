@@ -38,6 +38,11 @@ constexpr char kUsage[] =
     "  goods add --name NAME --price P [--cost C] [--stock N]\n"
     "                        adds a goods item and prints its index\n"
     "  goods list [--csv]    lists the goods\n"
+    "  order add --client N [--goods ITEM:QTY ...] [--discount D] [--delivery SERVICE:PRICE]\n"
+    "                        creates a numbered order and prints its index and number\n"
+    "  order list [--folder N] [--csv]\n"
+    "                        lists the orders\n"
+    "  order show N          prints order N\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   if (command == "report") return ReportCommand(c, ui);
   if (command == "mail") return MailCommand(c, ui);
   if (command == "goods") return GoodsCommand(c, ui);
+  if (command == "order") return OrderCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");
