@@ -40,6 +40,11 @@ class ClientBook {
   // addresses attached (asked first when `mailIndex` >= 0) and, with
   // `copyParsed`, the contact block from parsedField. Saved; the lists rebuilt.
   int32_t CreateUser(bool copyParsed, std::string_view addresses, int32_t mailIndex, const AskFn& ask = {});
+  // The attach step of CreateUser for a client that has e-mails: asks
+  // first when `mailIndex` is not -1; every mail in use with no client whose
+  // sender (received mails) or a recipient (others) is the client's first
+  // address gets the client and a history entry. True when one was attached.
+  bool AttachMailsOfAddress(int32_t client, std::string_view addresses, int32_t mailIndex, const AskFn& ask);
   // GetName: first and last name composed by the name-order setting, or the
   // stored name; "" for a negative index.
   std::string GetName(int32_t client, bool withComma) const;
@@ -79,6 +84,7 @@ class ClientBook {
   ClientFolders& folders() { return folders_; }
   const ClientFolders& folders() const { return folders_; }
   mail::MailStore& mailStore() { return mail_; }
+  const mail::MailStore& mailStore() const { return mail_; }
 
   // The name-order setting: last name first.
   bool lastNameFirst = false;
@@ -99,6 +105,7 @@ class ClientBook {
 // The folder a client's files go to: `root` + the client's name made safe
 // (no "..", separators or control characters; never empty) and, when that
 // folder is taken by another client, a number appended. Never leaves `root`.
+// "" when the client is not in use or no client-folder path is set.
 std::string ClientFolderPath(const ClientBook& book, int32_t client);
 
 }  // namespace vondrel::book
