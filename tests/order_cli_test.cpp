@@ -17,6 +17,7 @@
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/cp1251.h"
+#include "views/colour_list.h"
 
 namespace vondrel {
 namespace {
@@ -84,6 +85,7 @@ TEST(OrderCliTest, AddListShowWithCounterAndNumberServer) {
     refused.name = "Refused";
     refused.orderNumber.serverUrl = "http://127.0.0.1:" + std::to_string(testing::UnusedPort()) + "/next/%company%";
     h->data.companies = {shop, remote, refused};
+    h->data.colourLists = views::DefaultColourLists();  // as a first start of the program leaves them
     ASSERT_TRUE(h->Save());
   }
 
