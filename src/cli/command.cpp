@@ -41,6 +41,16 @@ bool SaveData(core::HeadlessData& h) {
   return saved.ok();
 }
 
+std::string CsvField(const std::string& utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
   // A damaged Data file lost its later sections: no answer from it can be trusted.
   if (h.dataFileDamaged()) {

@@ -118,16 +118,6 @@ bool Split(const std::string& text, std::string& a, std::string& b) {
   return true;
 }
 
-std::string CsvField(const std::string& utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
 // A text for a terminal line: UTF-8, line breaks as "; ".
 std::string Shown(const std::string& cp1251) {
   std::string s;
