@@ -121,8 +121,7 @@ int32_t OrderBook::NewOrderForClient(int32_t client, int32_t company, int32_t so
     ui.MessageBoxError(RU("Ошибка при создании заказа."));
     return -1;
   }
-  u = clients_.Mutable(client);  // the client table is not touched by CreateOrder; stay safe all the same
-  store::TMO* selected = u && u->historyIndex >= 0 && static_cast<size_t>(u->historyIndex) < u->history.size()
+  store::TMO* selected = u->historyIndex >= 0 && static_cast<size_t>(u->historyIndex) < u->history.size()
                              ? &u->history[static_cast<size_t>(u->historyIndex)] : nullptr;
   std::vector<store::TMails>& mails = clients_.mailStore().mails;
   const bool mailSelected = selected && selected->mailIndex >= 0 &&

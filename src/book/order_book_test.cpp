@@ -163,6 +163,32 @@ TEST(OrderBookTest, NewOrderForClientAndLatestOrderFields) {
   EXPECT_EQ(f.tables->orders[0].data[store::kOrderNumber - 1], "N-7");
 }
 
+// With the client's selected entry on a mail, "Yes" links the new order
+// to that mail and gives the order the entry.
+TEST(OrderBookTest, NewOrderAttachedToTheSelectedMail) {
+  ::vondrel::testing::TempDir dir;
+  OrderFolder f(dir.path());
+  const int32_t client = f.AddClient("Ivan");
+  f.tables->mails.emplace_back();
+  f.tables->mails[0].inUse = 1;
+  f.tables->mails[0].client = client;
+  store::TUsers& u = f.tables->users[static_cast<size_t>(client)];
+  u.history = {store::TMO{44000, 0, -1, "in", "Hello"}};
+  u.historyIndex = 0;
+  OrderBook& b = *f.orders;
+  b.takeNumber = [](int32_t) { return NumberResult{true, "9", ""}; };
+  ::vondrel::testing::ScriptedUi ui;
+  ui.Answer(util::Answer::Yes);
+  ui.Answer(util::Answer::Yes);
+  const int32_t order = b.NewOrderForClient(client, 0, -1, 45000, ui);
+  ASSERT_EQ(order, 0);
+  EXPECT_EQ(ui.shown.back(), "YN: " + RU("Прикрепить заказ к выделенному письму?"));
+  f.Reopen();
+  EXPECT_EQ(f.tables->mails[0].order, order);
+  EXPECT_EQ(f.tables->users[0].history, (std::vector<store::TMO>{{44000, 0, order, "in", "Hello"}}));
+  EXPECT_EQ(f.tables->orders[0].history, (std::vector<store::TMO>{{44000, 0, order, "in", "Hello"}}));
+}
+
 TEST(OrderBookTest, NothingCreatedOnNoOrNumberError) {
   ::vondrel::testing::TempDir dir;
   OrderFolder f(dir.path());
