@@ -290,8 +290,9 @@ void Workspace::StartMailAndBook() {
   // where it is shown).
   mail::UpdateMailServer(mailStore);
   UpdateCompany();
-  // The goods list and the goods names the money book shows.
+  // The goods list, and the order summaries and goods names the money book shows.
   goodsBook.UpdateGoods();
+  moneyLinks.orderData = [this](int32_t order, int style) { return clientBook.GetOrderData(order, style); };
   moneyLinks.goodsName = [this](int32_t i) {
     const store::TGoods* g = goodsBook.Get(i);
     return g ? book::GoodsShownName(*g) : std::string();

@@ -49,6 +49,8 @@ TEST_F(WorkspaceOrdersTest, CounterIsOnDiskBeforeTheProgramCloses) {
   ASSERT_EQ(order, 0) << (ui.shown.empty() ? "" : ui.shown.back());
   EXPECT_EQ(ws->orders[0].data[store::kOrderNumber - 1], "S12");
   EXPECT_EQ(ws->data.folderLists.orderFolders[0], std::vector<int32_t>{0});
+  ASSERT_TRUE(ws->moneyLinks.orderData);  // the money list names an order's operations by the order
+  EXPECT_EQ(ws->moneyLinks.orderData(order, 4).rfind(RU("Заказ S12, "), 0), 0u);
 
   // Read by another reader while the program still runs.
   testing::ScriptedUi other;
