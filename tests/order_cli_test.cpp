@@ -121,7 +121,7 @@ TEST(OrderCliTest, AddListShowWithCounterAndNumberServer) {
       "index,date,state,number,goods,quantity,sum,payment_method,payment_channel,name,email,city,address,phone,"
       "waybill,delivery_cost,sent,delivery_days\n";
   ASSERT_EQ(run.out.substr(0, header.size()), header);
-  EXPECT_NE(run.out.find(",Заказ,A-42,Disk - 2 шт.; Box,,2 025,100%,Сбербанк,Ivan,,Тверь,"), std::string::npos)
+  EXPECT_NE(run.out.find(",Заказ,A-42,Disk - 2 шт.; Box,,2025,100%,Сбербанк,Ivan,,Тверь,,,,0,,\n"), std::string::npos)
       << run.out;
   EXPECT_EQ(testing::CountOccurrences(run.out, "\n"), 3u);
   EXPECT_EQ(cli.Run({"--data", data, "order", "list", "--folder", "1"}).out, "");

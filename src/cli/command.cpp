@@ -51,6 +51,12 @@ std::string CsvField(const std::string& utf8) {
   return out + "\"";
 }
 
+std::string Plain(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
   // A damaged Data file lost its later sections: no answer from it can be trusted.
   if (h.dataFileDamaged()) {

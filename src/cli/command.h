@@ -30,6 +30,8 @@ bool SaveData(core::HeadlessData& h);
 // A CSV field: the UTF-8 text as it is, or quoted (inner quotes doubled)
 // when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& utf8);
+// A number as CSV gives it: "%g", no grouping ("1500.5").
+std::string Plain(double v);
 // Site index by the name given on the command line (UTF-8); -1 after printing
 // the error (no such site, or the Data file is damaged).
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name);

@@ -46,12 +46,6 @@ bool ReadAmount(const std::string& text, float& out) {
   return true;
 }
 
-std::string Plain(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 int Add(const Command& c, util::Ui& ui) {
   store::TGoods g = book::NewGood();
   bool named = false, priced = false;

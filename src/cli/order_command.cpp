@@ -35,7 +35,8 @@ constexpr char kUsage[] =
     "  list  the orders of folder N (0 all, 1 done, 2 cancelled, 3 miscellaneous),\n"
     "        oldest first: index, date, state, number, goods, quantity, sum, payment\n"
     "        method and channel, name, e-mail, city, address, phone, waybill,\n"
-    "        delivery cost, sent, delivery days; --csv gives them as CSV.\n"
+    "        delivery cost, sent, delivery days; --csv gives them as CSV with raw\n"
+    "        numbers.\n"
     "  show  the fields, lines and totals of order N.\n";
 
 // The clients, orders, mails and goods of the data folder over their files.
@@ -241,7 +242,12 @@ int List(const Command& c, util::Ui& ui) {
     std::puts("index,date,state,number,goods,quantity,sum,payment_method,payment_channel,name,email,city,address,"
               "phone,waybill,delivery_cost,sent,delivery_days");
   for (int32_t i : b.orders.folders()[static_cast<size_t>(folder)]) {
-    const book::OrderCells t = book::OrderCellTexts(b.orders, *b.orders.Get(i));
+    const store::TOrders& o = *b.orders.Get(i);
+    book::OrderCells t = book::OrderCellTexts(b.orders, o);
+    if (csv) {  // raw numbers, as the goods list gives them
+      t.sum = Plain(o.sum);
+      t.deliveryCost = Plain(o.ourDeliveryCost);
+    }
     const std::string fields[] = {t.date, t.state, t.number, t.goods, t.quantity, t.sum, t.method, t.channel,
                                   t.name, t.email, t.city, t.address, t.phone, t.waybill, t.deliveryCost, t.sent,
                                   t.deliveryDays};
