@@ -24,16 +24,6 @@ int Fail(const std::string& text) {
   return kFailed;
 }
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string out = "\"";
-  for (char ch : text) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create) {
   core::HeadlessOptions o;
   o.dataFolder = c.dataFolder;
@@ -49,6 +39,22 @@ bool SaveData(core::HeadlessData& h) {
   const util::Status saved = h.Save();
   if (!saved) Fail(util::WithReasonInLine("cannot save the Data file in " + h.dataFolder(), saved));
   return saved.ok();
+}
+
+std::string CsvField(const std::string& utf8) {
+  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
+  std::string out = "\"";
+  for (char c : utf8) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string Plain(double v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
 }
 
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {

@@ -22,13 +22,16 @@ bool WantsHelp(const Command& c);
 int UsageError(const std::string& problem, const char* usage);
 // Prints "vondrel-cli: <text>" (text in cp1251) to stderr; kFailed.
 int Fail(const std::string& text);
-// A CSV field: quoted (quotes doubled) when it holds a comma, quote or line break.
-std::string CsvField(const std::string& text);
 // Opens the data folder for the command; false after printing the error.
 bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create = false);
 // Saves the Data file; false after printing "cannot save the Data file in
 // <folder>: <reason>".
 bool SaveData(core::HeadlessData& h);
+// A CSV field: the UTF-8 text as it is, or quoted (inner quotes doubled)
+// when it holds a comma, a quote or a line break.
+std::string CsvField(const std::string& utf8);
+// A number as CSV gives it: "%g", no grouping ("1500.5").
+std::string Plain(double v);
 // Site index by the name given on the command line (UTF-8); -1 after printing
 // the error (no such site, or the Data file is damaged).
 int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name);
@@ -50,5 +53,6 @@ int GenerateLogCommand(const Command& c);
 int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
+int OrderCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -46,22 +46,6 @@ bool ReadAmount(const std::string& text, float& out) {
   return true;
 }
 
-std::string CsvField(const std::string& utf8) {
-  if (utf8.find_first_of(",\"\r\n") == std::string::npos) return utf8;
-  std::string out = "\"";
-  for (char c : utf8) {
-    if (c == '"') out += '"';
-    out += c;
-  }
-  return out + "\"";
-}
-
-std::string Plain(double v) {
-  char buf[64];
-  std::snprintf(buf, sizeof buf, "%g", v);
-  return buf;
-}
-
 int Add(const Command& c, util::Ui& ui) {
   store::TGoods g = book::NewGood();
   bool named = false, priced = false;

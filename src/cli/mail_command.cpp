@@ -96,16 +96,6 @@ int32_t MailArgument(const mail::MailFiles& m, const std::string& text) {
   return static_cast<int32_t>(n);
 }
 
-std::string CsvField(const std::string& s) {
-  if (s.find_first_of(",\"\r\n") == std::string::npos) return s;
-  std::string out = "\"";
-  for (char ch : s) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
-
 // One line of text: line breaks inside a field become spaces.
 std::string OneLine(std::string s) {
   for (char& ch : s)

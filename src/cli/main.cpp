@@ -45,6 +45,11 @@ constexpr char kUsage[] =
     "  client list [--folder N] [--csv]\n"
     "                        lists the clients\n"
     "  client show N         prints the contact block, addresses and history of client N\n"
+    "  order add --client N [--goods ITEM:QTY ...] [--discount D] [--delivery SERVICE:PRICE]\n"
+    "                        creates a numbered order and prints its index and number\n"
+    "  order list [--folder N] [--csv]\n"
+    "                        lists the orders\n"
+    "  order show N          prints order N\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -95,6 +100,7 @@ int main(int argc, char** argv) {
   if (command == "mail") return MailCommand(c, ui);
   if (command == "goods") return GoodsCommand(c, ui);
   if (command == "client") return ClientCommand(c, ui);
+  if (command == "order") return OrderCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");

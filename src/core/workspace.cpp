@@ -11,6 +11,7 @@
 #include "core/edition.h"
 #include "core/file_ops.h"
 #include "core/folders_stored.h"
+#include "core/order_numbers.h"
 #include "core/record_references.h"
 #include "core/registry.h"
 #include "core/system_values.h"
@@ -182,6 +183,7 @@ bool Workspace::FormCreate() {
     if (store::BlockStore* s = blockStore(kind)) s->SaveFileData(index);
   };
   goodsBook.save = mailStore.save;
+  orderBook.takeNumber = ProgramOrderNumbers(data.companies, [this] { return SaveDataNow(); });
   if (edition == 0) {
     OpenRecordFiles();
     if (startAborted) return false;
@@ -288,8 +290,9 @@ void Workspace::StartMailAndBook() {
   // where it is shown).
   mail::UpdateMailServer(mailStore);
   UpdateCompany();
-  // The goods list and the goods names the money book shows.
+  // The goods list, and the order summaries and goods names the money book shows.
   goodsBook.UpdateGoods();
+  moneyLinks.orderData = [this](int32_t order, int style) { return clientBook.GetOrderData(order, style); };
   moneyLinks.goodsName = [this](int32_t i) {
     const store::TGoods* g = goodsBook.Get(i);
     return g ? book::GoodsShownName(*g) : std::string();
@@ -302,7 +305,18 @@ void Workspace::StartMailAndBook() {
   }
 }
 
-void Workspace::UpdateClientAndOrderLists() { clientBook.UpdateUsers(); }
+void Workspace::UpdateClientAndOrderLists() {
+  clientBook.UpdateUsers();
+  orderBook.UpdateOrders();
+}
+
+util::Status Workspace::SaveDataNow() {
+  if (!store_) return util::Status::Fail("the data folder is not open yet");
+  if (dataFileUnreadable_) return util::Status::Fail("the Data file did not load");
+  StoredPathsScope stored(data, folders[dataFolder]);
+  PasswordsScope passwords(passwords_, data, folders[dataFolder]);
+  return store_->SaveFileData2(store::kKindData);
+}
 
 store::BlockStore* Workspace::blockStore(int kind) {
   return kind >= 0 && kind < store::kBlockKinds ? blocks_[static_cast<size_t>(kind)].get() : nullptr;

@@ -13,6 +13,7 @@
 #include "book/client_book.h"
 #include "book/client_search.h"
 #include "book/goods_book.h"
+#include "book/order_book.h"
 #include "core/folders.h"
 #include "core/passwords.h"
 #include "core/placement.h"
@@ -89,6 +90,10 @@ class Workspace {
   book::GoodsBook goodsBook{goods, goods2, data.folderLists.goodsLists, data.colourLists[views::kGoodsTypes]};
   // The clients over the mail store's tables and the client folder lists.
   book::ClientBook clientBook{mailStore, data.folderLists.clientFolders};
+  // The orders over the mail store's table, the companies, the client
+  // states and the order folder lists; numbers come with the record files.
+  book::OrderBook orderBook{clientBook, goodsBook, data.companies, data.colourLists[views::kClientStates],
+                            data.folderLists.orderFolders};
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};
@@ -175,6 +180,10 @@ class Workspace {
   // before FormCreate found the data folder, and when writing failed (the
   // status line then says so, with the reason).
   util::Status SaveMoney();
+  // Writes the Data file now (an order counter must reach the disk before
+  // its number is used). Fails before FormCreate found the data folder and
+  // while a Data file that did not load waits to be set aside at exit.
+  util::Status SaveDataNow();
   // Block kind 0..8 once start-up opened it (full edition), else null.
   store::BlockStore* blockStore(int kind);
   // Rebuilds companyList from data.companies.

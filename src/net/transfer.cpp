@@ -404,4 +404,58 @@ NetStatus HttpGet(const std::string& url, const std::string& user, const std::st
   return s;
 }
 
+namespace {
+
+// A reply body kept in memory up to a limit; more fails the transfer.
+struct BoundedText {
+  std::string* text = nullptr;
+  size_t limit = 0;
+};
+
+size_t WriteBounded(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BoundedText*>(user);
+  const size_t n = size * count;
+  if (sink->text->size() + n > sink->limit) return 0;
+  sink->text->append(data, n);
+  return n;
+}
+
+}  // namespace
+
+NetStatus HttpPost(const std::string& url, const std::string& form, std::string& answer, long timeoutMs,
+                   size_t maxAnswer) {
+  GlobalInit();
+  answer.clear();
+  if (url.empty() || HasControl(url)) return {NetError::BadAddress, "the link is not usable"};
+  CURL* c = curl_easy_init();
+  if (!c) return {NetError::Transfer, "cannot start the HTTP client"};
+  char error[CURL_ERROR_SIZE] = {};
+  SetCommon(c, error);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 1L);
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
+  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+  BoundedText sink{&answer, maxAnswer};
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBounded);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
+  Replies replies;
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &replies);
+  const CURLcode code = curl_easy_perform(c);
+  long response = 0;
+  curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &response);
+  NetStatus s;
+  s.error = Classify(code, response);
+  if (code == CURLE_WRITE_ERROR) s.text = "the reply is longer than " + std::to_string(maxAnswer) + " bytes";
+  else if (!s.ok()) s.text = FailureText(code, error, replies);
+  if (!s.ok()) answer.clear();
+  curl_easy_cleanup(c);
+  return s;
+}
+
 }  // namespace vondrel::net

@@ -80,4 +80,11 @@ class FtpClient {
 NetStatus HttpGet(const std::string& url, const std::string& user, const std::string& password,
                   const std::string& outPath, const Progress& progress, std::atomic<bool>& cancel);
 
+// HTTP(S) POST of the form fields `form` ("name=value&...", already
+// encoded) to url; the reply's body into `answer`. A reply other than 2xx,
+// a body longer than maxAnswer bytes, and no complete reply within
+// timeoutMs (connecting included) are failures (`answer` then ""). Any thread.
+NetStatus HttpPost(const std::string& url, const std::string& form, std::string& answer, long timeoutMs,
+                   size_t maxAnswer);
+
 }  // namespace vondrel::net
