@@ -40,6 +40,11 @@ class ClientBook {
   // addresses attached (asked first when `mailIndex` >= 0) and, with
   // `copyParsed`, the contact block from parsedField. Saved; the lists rebuilt.
   int32_t CreateUser(bool copyParsed, std::string_view addresses, int32_t mailIndex, const AskFn& ask = {});
+  // The attach step of CreateUser for a client that has e-mails: asks
+  // first when `mailIndex` is not -1; every mail in use with no client whose
+  // sender (received mails) or a recipient (others) is the client's first
+  // address gets the client and a history entry. True when one was attached.
+  bool AttachMailsOfAddress(int32_t client, std::string_view addresses, int32_t mailIndex, const AskFn& ask);
   // GetName: first and last name composed by the name-order setting, or the
   // stored name; "" for a negative index.
   std::string GetName(int32_t client, bool withComma) const;
