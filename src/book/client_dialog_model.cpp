@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "logs/classify/ip_address.h"
 #include "mail/links.h"
 #include "util/convert.h"
 #include "util/cp1251.h"
@@ -14,11 +15,7 @@
 namespace vondrel::book {
 namespace {
 
-// Contact codes of the fields the dialog edits (data[code - 1]).
-enum Code : int {
-  kName = 1, kCompany = 2, kCity = 3, kAddress = 4, kPhone = 5, kState = 11, kNotes = 12, kSite = 13,
-  kCompanyData = 14, kFirstName = 15, kLastName = 16, kRegion = 17, kZip = 18,
-};
+using namespace store;  // the contact codes
 
 std::string& Field(store::TUsers& u, int code) { return u.data[static_cast<size_t>(code - 1)]; }
 const std::string& Field(const store::TUsers& u, int code) { return u.data[static_cast<size_t>(code - 1)]; }
@@ -71,16 +68,6 @@ int32_t TimeOffsetMinutes(const std::string& text) {
   return static_cast<int32_t>(std::lround(static_cast<double>(util::StrToFloatE(text)) * 60.0));
 }
 
-std::string IpText(int32_t ip) {
-  const auto u = static_cast<uint32_t>(ip);
-  std::string out;
-  for (int i = 0; i < 4; ++i) {
-    if (i) out += '.';
-    out += std::to_string((u >> (8 * i)) & 0xFF);
-  }
-  return out;
-}
-
 ClientDialogModel::ClientDialogModel(ClientBook& book, int32_t client, const views::ColourList& stateList,
                                      std::vector<std::string> countryNames)
     : book_(book), client_(client), countryNames_(std::move(countryNames)) {
@@ -115,7 +102,7 @@ ClientDialogModel::ClientDialogModel(ClientBook& book, int32_t client, const vie
   f.phone = Field(*u, kPhone);
   f.notes = Field(*u, kNotes);
   std::vector<std::string> lines;
-  for (int32_t ip : u->ips) lines.push_back(IpText(ip));
+  for (int32_t ip : u->ips) lines.push_back(logs::IPToStr(static_cast<logs::IP>(ip), 4));
   f.ips = Join(lines);
   f.cookies = Join(u->cookies);
 

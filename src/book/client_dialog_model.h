@@ -92,7 +92,5 @@ std::string TimeOffsetText(int32_t minutes);
 // The time-difference field as minutes: round(hours x 60), 1000 when empty;
 // an unreadable number gives 0.
 int32_t TimeOffsetMinutes(const std::string& text);
-// A stored IPv4 number as dotted text (first number in the lowest byte).
-std::string IpText(int32_t ip);
 
 }  // namespace vondrel::book

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "logs/classify/ip_address.h"
 #include "mail/mail_table.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
@@ -365,9 +366,8 @@ void ClientRowActions::Describe(views::RowState& s, const views::TDataS& row, in
     c.copiedHasCurrent = std::find(copied.begin(), copied.end(), client) != copied.end();
     s.linkedClient = client;
     if (!r->ips.empty()) {
-      const auto ip = static_cast<uint32_t>(r->ips.back());
       s.visitorContext = store::TNote{};
-      for (int i = 0; i < 4; ++i) s.visitorContext.ip[static_cast<size_t>(i)] = static_cast<uint8_t>(ip >> (8 * i));
+      s.visitorContext.ip = logs::IPBytes(static_cast<logs::IP>(r->ips.back()));
       s.visitorContext.parts = 4;
     }
     return;
