@@ -1,0 +1,60 @@
+// The client side of the main window (full edition): the client view
+// (mode 1) with its row actions, the client dialog, and the commands
+// "Создать Клиента" (N20, tool button "Клиент"), "Редактировать Клиента"
+// (N30) and "Создать папку пользователя" (N61). Wires toolkit-free parts of
+// book/ to the window. Interface thread only.
+#pragma once
+#include <QObject>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "book/client_row_actions.h"
+#include "core/workspace.h"
+#include "views/list_interaction.h"
+#include "views/view_engine.h"
+
+class QWidget;
+
+namespace vondrel::app {
+
+class ClientShell : public QObject {
+  Q_OBJECT
+ public:
+  // Registers the actions and hooks with engine and rows; `window` owns the dialogs.
+  ClientShell(core::Workspace& ws, views::ViewEngine& engine, views::ListInteraction& rows, QWidget* window);
+  ~ClientShell() override;
+
+  // The client view (mode 1); nothing in the log edition.
+  void ShowClientView();
+  // N20Click: after "Создать клиента?" a new client, shown as the cursor
+  // row of the client view. Returns its index, -1 when not created.
+  int32_t N20Click();
+  // N30Click: the dialog on the current client; true on "Ok".
+  bool N30Click();
+  // N61Click: the current client's folder.
+  void N61Click();
+
+  book::ClientRowActions& actions() { return actions_; }
+  // The country names by number (the dialog's "Страна:" list).
+  std::function<std::vector<std::string>()> countryNames;
+  // The dialogs, replaceable by tests: the client dialog on a client (true
+  // on "Ok"), the folder chooser ("" cancels).
+  std::function<bool(int32_t client)> editClient;
+  std::function<std::string(const std::string& start)> chooseFolder;
+
+ private:
+  // The client-folder setting as the book uses it.
+  void SyncSettings();
+  void Redraw();
+
+  core::Workspace& ws_;
+  views::ViewEngine& engine_;
+  views::ListInteraction& rows_;
+  QWidget* window_;
+  book::ClientRowActions actions_;
+};
+
+}  // namespace vondrel::app
