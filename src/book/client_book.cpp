@@ -343,6 +343,4 @@ const store::TUsers* ClientBook::Get(int32_t client) const {
 
 store::TUsers* ClientBook::Mutable(int32_t client) { return const_cast<store::TUsers*>(Get(client)); }
 
-std::string ClientFolderPath(const ClientBook&, int32_t) { return {}; }
-
 }  // namespace vondrel::book

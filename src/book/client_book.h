@@ -84,6 +84,7 @@ class ClientBook {
   ClientFolders& folders() { return folders_; }
   const ClientFolders& folders() const { return folders_; }
   mail::MailStore& mailStore() { return mail_; }
+  const mail::MailStore& mailStore() const { return mail_; }
 
   // The name-order setting: last name first.
   bool lastNameFirst = false;
@@ -104,6 +105,7 @@ class ClientBook {
 // The folder a client's files go to: `root` + the client's name made safe
 // (no "..", separators or control characters; never empty) and, when that
 // folder is taken by another client, a number appended. Never leaves `root`.
+// "" when the client is not in use or no client-folder path is set.
 std::string ClientFolderPath(const ClientBook& book, int32_t client);
 
 }  // namespace vondrel::book

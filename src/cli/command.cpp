@@ -24,6 +24,16 @@ int Fail(const std::string& text) {
   return kFailed;
 }
 
+std::string CsvField(const std::string& text) {
+  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
+  std::string out = "\"";
+  for (char ch : text) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
 bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create) {
   core::HeadlessOptions o;
   o.dataFolder = c.dataFolder;

@@ -22,6 +22,8 @@ bool WantsHelp(const Command& c);
 int UsageError(const std::string& problem, const char* usage);
 // Prints "vondrel-cli: <text>" (text in cp1251) to stderr; kFailed.
 int Fail(const std::string& text);
+// A CSV field: quoted (quotes doubled) when it holds a comma, quote or line break.
+std::string CsvField(const std::string& text);
 // Opens the data folder for the command; false after printing the error.
 bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create = false);
 // Saves the Data file; false after printing "cannot save the Data file in
@@ -47,5 +49,6 @@ int DownloadCommand(const Command& c, util::Ui& ui);
 int GenerateLogCommand(const Command& c);
 int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
+int ClientCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -38,6 +38,11 @@ constexpr char kUsage[] =
     "  goods add --name NAME --price P [--cost C] [--stock N]\n"
     "                        adds a goods item and prints its index\n"
     "  goods list [--csv]    lists the goods\n"
+    "  client add --name NAME [--email ADDR] [--city C] [--phone P] [--company C] [--notes N]\n"
+    "                        creates a client and prints its index\n"
+    "  client list [--folder N] [--csv]\n"
+    "                        lists the clients\n"
+    "  client show N         prints the contact block, addresses and history of client N\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
   if (command == "report") return ReportCommand(c, ui);
   if (command == "mail") return MailCommand(c, ui);
   if (command == "goods") return GoodsCommand(c, ui);
+  if (command == "client") return ClientCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");

@@ -236,6 +236,7 @@ SettingsTaken TakeOverSettings(Workspace& ws, const SettingsModel& m) {
     ws.SetDirectory(i);
   }
   ws.folders[clientFoldersRoot] = WithTrailingSlash(m.folders[clientFoldersRoot]);
+  ws.ApplyClientSettings();
 
   const std::string newData = WithTrailingSlash(m.folders[dataFolder]);
   if (!newData.empty() && !SameFolder(newData, ws.folders[dataFolder])) {

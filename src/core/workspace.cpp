@@ -22,6 +22,7 @@
 #include "mail/mail_table.h"
 #include "views/colour_list.h"
 #include "views/colours.h"
+#include "views/view_mode.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -63,6 +64,16 @@ Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::
     moneyChanged = true;
     SaveMoney();
   };
+  clientBook.countryName = [this](uint8_t country) {
+    return countries ? logs::CountryName(*countries, country) : std::string();
+  };
+  clientSearch.countries = [this] { return countries; };
+  search.Register(views::kModeClients, &clientSearch);
+}
+
+void Workspace::ApplyClientSettings() {
+  clientBook.lastNameFirst = data.settings[store::kSetLastNameFirst].on != 0;
+  clientBook.clientFoldersRoot = folders[clientFoldersRoot];
 }
 
 bool Workspace::SetDirectory(int index) {
@@ -164,6 +175,7 @@ bool Workspace::FormCreate() {
   }
   for (int index : {logFolder, clientFoldersRoot, backupFolder, tempFolder})
     if (!SetDirectory(index) && startAborted) return false;
+  ApplyClientSettings();
   mailStore.dataFolder = folders[dataFolder];
   mailStore.tempFolder = folders[tempFolder];
   mailStore.save = [this](int kind, int32_t index) {

@@ -11,11 +11,13 @@
 #include <vector>
 
 #include "book/client_book.h"
+#include "book/client_search.h"
 #include "book/goods_book.h"
 #include "core/folders.h"
 #include "core/passwords.h"
 #include "core/placement.h"
 #include "core/search.h"
+#include "logs/classify/country.h"
 #include "mail/mail_store.h"
 #include "money/money_book.h"
 #include "store/data_file.h"
@@ -90,6 +92,11 @@ class Workspace {
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};
+  // The search of the client view, registered for mode 1.
+  book::ClientSearch clientSearch{clientBook};
+  // The country table of whoever loaded it (null: none); the client book
+  // and its search read country names through it.
+  const logs::CountryTable* countries = nullptr;
 
   // The nine folder paths, with a trailing "/" (index 0 is dataFolder, kept
   // in the registry; 1..8 are stored in the Data file).
@@ -172,6 +179,9 @@ class Workspace {
   store::BlockStore* blockStore(int kind);
   // Rebuilds companyList from data.companies.
   void UpdateCompany();
+  // The client book follows the settings: the name order and the client
+  // folders path. Start-up and the settings dialog's "Ok" call it.
+  void ApplyClientSettings();
   // dataFolder + name.
   std::string DataPath(const std::string& name) const { return folders[dataFolder] + name; }
 

@@ -41,8 +41,12 @@ THeadData MailStrip() {
 }
 
 THeadData ClientStrip() {
-  return Make({{RU("Все"), -1}, {RU("Клиенты"), -1}, {RU("Партнеры"), -1}, {RU("Разные"), -1}, {RU("Фильтр"), -1}},
-              true);
+  // The group tabs show the group icons (24 + group).
+  THeadData s = Make({{RU("Все"), -1}, {RU("Клиенты"), 25}, {RU("Партнеры"), 26}, {RU("Разные"), 27},
+                      {RU("Фильтр"), -1}},
+                     true);
+  s.valueIsIcon = true;
+  return s;
 }
 
 THeadData OrderStrip() {

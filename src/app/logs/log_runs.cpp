@@ -14,9 +14,10 @@
 
 namespace vondrel::app {
 
-LogRuns::LogRuns(core::Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) {}
+LogRuns::LogRuns(core::Workspace& ws, QObject* parent) : QObject(parent), ws_(ws) { ws_.countries = &countries_; }
 
 LogRuns::~LogRuns() {
+  ws_.countries = nullptr;
   Stop();
   logs::FreeLogData(db_);
 }
