@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "book/client_producer.h"
 #include "book/client_row_actions.h"
 #include "core/workspace.h"
 #include "views/list_interaction.h"
@@ -20,11 +21,16 @@ class QWidget;
 
 namespace vondrel::app {
 
+class MailViewer;
+
 class ClientShell : public QObject {
   Q_OBJECT
  public:
-  // Registers the actions and hooks with engine and rows; `window` owns the dialogs.
-  ClientShell(core::Workspace& ws, views::ViewEngine& engine, views::ListInteraction& rows, QWidget* window);
+  // Registers the producer, actions and hooks with engine and rows; the
+  // viewer of the selected history entry's mail is a child of `surface`;
+  // `window` owns the dialogs.
+  ClientShell(core::Workspace& ws, views::ViewEngine& engine, views::ListInteraction& rows, QWidget* surface,
+              QWidget* window);
   ~ClientShell() override;
 
   // The client view (mode 1); nothing in the log edition.
@@ -38,6 +44,8 @@ class ClientShell : public QObject {
   void N61Click();
 
   book::ClientRowActions& actions() { return actions_; }
+  book::ClientProducer& producer() { return producer_; }
+  MailViewer* viewer() const { return viewer_; }
   // The country names by number (the dialog's "Страна:" list).
   std::function<std::vector<std::string>()> countryNames;
   // The dialogs, replaceable by tests: the client dialog on a client (true
@@ -46,15 +54,28 @@ class ClientShell : public QObject {
   std::function<std::string(const std::string& start)> chooseFolder;
 
  private:
-  // The client-folder setting as the book uses it.
-  void SyncSettings();
   void Redraw();
+  // Places the viewer below the history lines and shows the selected
+  // entry's mail when it changed.
+  void SyncViewer();
+
+  // The producer with the settings it reads refreshed before each build.
+  struct Rows : views::ViewProducer {
+    ClientShell* shell = nullptr;
+    int ItemCount(int mode, int tab) override { return shell->producer_.ItemCount(mode, tab); }
+    void Produce(int mode, views::TViewMode& view, views::ViewPage& page) override;
+  };
 
   core::Workspace& ws_;
   views::ViewEngine& engine_;
   views::ListInteraction& rows_;
+  QWidget* surface_;
   QWidget* window_;
   book::ClientRowActions actions_;
+  book::ClientProducer producer_;
+  Rows rowsProducer_;
+  MailViewer* viewer_ = nullptr;
+  int32_t viewerMail_ = -1;  // the mail the viewer shows now
 };
 
 }  // namespace vondrel::app
