@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "mail/mail_view.h"
 #include "mail/test_store.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
@@ -175,6 +176,31 @@ TEST_F(ClientRowActionsTest, HistoryEntryIsDeletedByTheDeleteKeyAfterTheRussianQ
   ASSERT_EQ(ts.users[static_cast<size_t>(ann)].history.size(), 1u);
   EXPECT_EQ(ts.users[0].history[0].text, "first");
   EXPECT_EQ(ts.users[0].historyIndex, 0);
+}
+
+TEST_F(ClientRowActionsTest, ClientMailsShowInTheMailFilterTabSortedByDate) {
+  mail::MailView mails{ts.store, engine.metrics, [this] { return engine.surfaceWidth(); }};
+  engine.SetProducer(views::kModeMails, &mails);
+  for (double date : {3.0, 1.0, 2.0}) {
+    store::TMails m;
+    m.inUse = 1;
+    m.date = date;
+    m.client = 0;
+    ts.mails.push_back(m);
+  }
+  Add("Ann", 1);
+  ts.users[0].history = {store::TMO{1, 0, -1, "", "a"}, store::TMO{2, -1, -1, "", "no mail"},
+                         store::TMO{3, 1, -1, "", "b"}, store::TMO{4, 2, -1, "", "c"}};
+  Show();
+  Click(1);
+  ASSERT_TRUE(Offered(1, kActClientMails));
+  ASSERT_TRUE(Choose(kActClientMails));
+  EXPECT_EQ(engine.currentMode, views::kModeMails);
+  EXPECT_EQ(engine.modes[views::kModeMails].currentTab, mail::kFolderFilter);
+  EXPECT_EQ(engine.Current().itemCount, 3);
+  EXPECT_EQ(engine.Current().currentItem, 1);
+  EXPECT_EQ(ts.store.folderLists[mail::kFolderFilter], (std::vector<int32_t>{1, 2, 0}));
+  engine.SetProducer(views::kModeMails, nullptr);
 }
 
 TEST_F(ClientRowActionsTest, ClientFolderIsCreatedUnderTheRootThenOpened) {
