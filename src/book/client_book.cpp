@@ -69,6 +69,13 @@ std::string ReplaceAll(std::string text, std::string_view from, std::string_view
 
 }  // namespace
 
+std::vector<int32_t> ParseClientAddresses(mail::MailStore& store, std::string_view text) {
+  std::vector<int32_t> links;
+  mail::ParseLink(store, text, &links);
+  std::erase_if(links, [&](int32_t link) { return LinkAddress(store, link).empty(); });
+  return links;
+}
+
 int32_t ClientBook::CreateUser(bool copyParsed, std::string_view addresses, int32_t mailIndex, const AskFn& ask) {
   store::TUsers tmpl;
   tmpl.group = kNewClientGroup;
@@ -78,7 +85,7 @@ int32_t ClientBook::CreateUser(bool copyParsed, std::string_view addresses, int3
   const int32_t client = store::AllocateSlot(mail_.users, tmpl);
   store::TUsers& u = mail_.users[static_cast<size_t>(client)];
   u.historyIndex = -1;
-  mail::ParseLink(mail_, addresses, &u.emails);
+  u.emails = ParseClientAddresses(mail_, addresses);
   if (!u.emails.empty()) AttachMailsOfAddress(client, addresses, mailIndex, ask);
   if (copyParsed && parsedField) {
     for (int code = 1; code <= store::kUserDataFields; ++code) u.data[code - 1] = parsedField(code);
@@ -288,10 +295,8 @@ void ClientBook::MergeUsers(int32_t target, const std::vector<int32_t>& copied) 
     if (!s.emails.empty()) {
       const std::string joined = util::SetStr(mail::FormatLinks(mail_, t.emails, 0),
                                               mail::FormatLinks(mail_, s.emails, 0), ", ");
-      std::vector<int32_t> emails;
-      mail::ParseLink(mail_, joined, &emails);
-      // ParseLink may grow the link table only; the client tables stay put.
-      mail_.users[static_cast<size_t>(target)].emails = std::move(emails);
+      // Parsing may grow the link table only; the client tables stay put.
+      t.emails = ParseClientAddresses(mail_, joined);
     }
     for (const store::TMO& h : s.history) {
       t.history.push_back(h);

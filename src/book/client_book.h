@@ -102,6 +102,10 @@ class ClientBook {
   ClientFolders& folders_;
 };
 
+// The e-mail links of an address-list text (ParseLink), without the items
+// that name no address: what a client's `emails` take.
+std::vector<int32_t> ParseClientAddresses(mail::MailStore& store, std::string_view text);
+
 // The folder a client's files go to: `root` + the client's name made safe
 // (no "..", separators or control characters; never empty) and, when that
 // folder is taken by another client, a number appended. Never leaves `root`.

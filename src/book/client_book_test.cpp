@@ -160,6 +160,15 @@ TEST(CreateUser, AttachesMailsOfExactAddressWhileFindUserMIgnoresCase) {
   EXPECT_EQ(f.book.FindUserM("bob@y.ru"), -1);
 }
 
+TEST(CreateUser, TextWithoutAnAddressGivesNoAddresses) {
+  Fixture f;
+  f.Mail(mail::kFolderReceived, 1, "Ann", "");
+  const int32_t u = f.book.CreateUser(false, "Ann", -1);
+  EXPECT_TRUE(f.t.users[u].emails.empty());
+  EXPECT_TRUE(f.t.users[u].history.empty());
+  EXPECT_EQ(f.t.users[f.book.CreateUser(false, "Ann, bob@y.ru", -1)].emails.size(), 1u);
+}
+
 TEST(CreateUser, FromAMailAsksAndNoAttachesNothing) {
   Fixture f;
   const int32_t m = f.Mail(mail::kFolderReceived, 1, "ann@x.ru", "");

@@ -49,7 +49,7 @@ ClientRowTexts ClientRow(const ClientBook& book, int32_t client, const ClientVie
   r.emails = mail::FormatLinks(book.mailStore(), u->emails, mail::kLinkAddressOnly);
   if (const logs::TCountryD* c = Country(sources.countries, u->country)) {
     r.countryCode = c->code;
-    r.countryName = c->name;
+    r.countryName = c->fullName.empty() ? c->name : c->fullName;
   }
   r.city = d[store::kCity - 1];
   r.address = d[store::kAddress - 1];

@@ -53,7 +53,7 @@ struct ClientViewSources {
   std::function<bool(int32_t client)> queuedForMassMail;
 };
 
-// The cell texts of one client row.
+// The cell texts of one client row (countryName: the full name).
 struct ClientRowTexts {
   std::string date, state, name, emails, countryCode, countryName, city, address, phone, order, goods, sum,
       notes, waybill, deliveryCost, sent, deliveryDays;

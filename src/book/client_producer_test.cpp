@@ -90,7 +90,7 @@ TEST_F(ClientProducerTest, RowShowsEveryColumn) {
                                          "Street 1", "123", "77", "Soft", "12.50", "vip", "WB", "", "01.05.2024", "3"};
   for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(row.cells[i].text, want[i]) << "column " << i;
   EXPECT_EQ(row.cells[kClientColState].textColour, 0x00FF00);
-  EXPECT_EQ(row.cells[kClientColCountry].hint, "Russia");
+  EXPECT_EQ(row.cells[kClientColCountry].hint, "Russian Federation");
   EXPECT_EQ(row.cells[kClientColName].editCode, store::kName);
   EXPECT_EQ(row.cells[kClientColCountry].editCode, kEditCountry);
   EXPECT_EQ(row.cells[kClientColSum].alignment, views::kAlignRight);
@@ -98,7 +98,7 @@ TEST_F(ClientProducerTest, RowShowsEveryColumn) {
   producer.sources.fullCountryNames = true;
   producer.sources.queuedForMassMail = [c](int32_t x) { return x == c; };
   Build(0, 1);
-  EXPECT_EQ(page.rows[2].cells[kClientColCountry].text, "Russia");
+  EXPECT_EQ(page.rows[2].cells[kClientColCountry].text, "Russian Federation");
   EXPECT_EQ(page.rows[2].cells[kClientColNumber].icon, kIconQueuedForMassMail);
 }
 

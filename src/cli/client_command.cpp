@@ -58,6 +58,25 @@ struct ClientFiles {
   store::BlockStore orderFile;
 };
 
+// The data folder opened for reading, its clients loaded into a book that
+// follows the name-order setting.
+struct ClientReader {
+  explicit ClientReader(util::Ui& ui) : h(ui) {}
+  // False after printing the error.
+  bool Open(const Command& c) {
+    if (!OpenData(h, c, false)) return false;
+    files = std::make_unique<ClientFiles>(h.dataFolder());
+    files->Load();
+    book = std::make_unique<book::ClientBook>(files->mail.store, folders);
+    book->lastNameFirst = h.data.settings[store::kSetLastNameFirst].on != 0;
+    return true;
+  }
+  core::HeadlessData h;
+  std::unique_ptr<ClientFiles> files;
+  book::ClientFolders folders;
+  std::unique_ptr<book::ClientBook> book;
+};
+
 std::string U(const std::string& cp1251) { return util::Cp1251ToUtf8(cp1251); }
 
 std::string OneLine(std::string s) {
@@ -124,13 +143,10 @@ int List(const Command& c, util::Ui& ui) {
       return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
     }
   }
-  core::HeadlessData h(ui);
-  if (!OpenData(h, c, false)) return kFailed;
-  ClientFiles f(h.dataFolder());
-  f.Load();
-  book::ClientFolders folders;
-  book::ClientBook book(f.mail.store, folders);
-  book.lastNameFirst = h.data.settings[store::kSetLastNameFirst].on != 0;
+  ClientReader r(ui);
+  if (!r.Open(c)) return kFailed;
+  book::ClientBook& book = *r.book;
+  const book::ClientFolders& folders = r.folders;
   book.UpdateUsers();
   const book::ClientViewSources sources;
   if (csv) std::puts("index,date,group,state,name,company,email,city,address,phone,order,goods,sum,notes");
@@ -157,13 +173,9 @@ int List(const Command& c, util::Ui& ui) {
 
 int Show(const Command& c, util::Ui& ui) {
   if (c.args.size() != 2) return UsageError("client show needs N", kUsage);
-  core::HeadlessData h(ui);
-  if (!OpenData(h, c, false)) return kFailed;
-  ClientFiles f(h.dataFolder());
-  f.Load();
-  book::ClientFolders folders;
-  book::ClientBook book(f.mail.store, folders);
-  book.lastNameFirst = h.data.settings[store::kSetLastNameFirst].on != 0;
+  ClientReader r(ui);
+  if (!r.Open(c)) return kFailed;
+  const book::ClientBook& book = *r.book;
   char* end = nullptr;
   const long n = std::strtol(c.args[1].c_str(), &end, 10);
   if (c.args[1].empty() || *end != '\0' || n < 0 || n > INT32_MAX || !book.Get(static_cast<int32_t>(n))) {
@@ -184,7 +196,7 @@ int Show(const Command& c, util::Ui& ui) {
     if (!v.empty()) std::printf("%s: %s\n", kLabels[code - 1], U(OneLine(v)).c_str());
   }
   std::puts("Addresses:");
-  for (int32_t link : u.emails) std::printf("  %s\n", U(mail::FormatLink(f.mail.store, link, 0)).c_str());
+  for (int32_t link : u.emails) std::printf("  %s\n", U(mail::FormatLink(book.mailStore(), link, 0)).c_str());
   for (int32_t ip : u.ips) std::printf("  IP %s\n", logs::IPToStr(static_cast<logs::IP>(ip), 4).c_str());
   for (const std::string& cookie : u.cookies) std::printf("  Cookie %s\n", U(cookie).c_str());
   std::puts("History:");

@@ -18,6 +18,7 @@
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/lang.h"
+#include "views/view_mode.h"
 
 namespace vondrel::core {
 namespace {
@@ -162,6 +163,27 @@ TEST_F(EditionTest, LeftoverRunMarkerRebuildsTheMailFolderLists) {
     EXPECT_EQ(ws->data.folderLists.mailFolders[0], crashed ? std::vector<int32_t>({0, 2}) : std::vector<int32_t>{0});
     Close(*ws);
   }
+}
+
+TEST_F(EditionTest, ClientBookFollowsTheSettingsAndWritesItsClients) {
+  Write(store::kKindUser, std::vector{FullUser(1)});
+  {
+    auto ws = Start();
+    EXPECT_EQ(ws->data.folderLists.clientFolders[0], std::vector<int32_t>{0});
+    EXPECT_EQ(ws->clientBook.lastNameFirst, ws->data.settings[store::kSetLastNameFirst].on != 0);
+    EXPECT_EQ(ws->clientBook.clientFoldersRoot, ws->folders[clientFoldersRoot]);
+    EXPECT_EQ(ws->search.TargetOf(views::kModeClients), &ws->clientSearch);
+    EXPECT_EQ(ws->clientBook.CreateUser(false, "ann@x.ru", -1), 1);
+    ws->data.settings[store::kSetLastNameFirst].on = 0;
+    ws->ApplyClientSettings();
+    EXPECT_FALSE(ws->clientBook.lastNameFirst);
+    Close(*ws);
+  }
+  auto ws = Start();
+  ASSERT_EQ(ws->users.size(), 2u);
+  EXPECT_EQ(ws->clientBook.FindUserM("ANN@x.ru"), 1);
+  EXPECT_FALSE(ws->clientBook.lastNameFirst);
+  Close(*ws);
 }
 
 // A damaged block in the middle: what precedes it loads, the original is
