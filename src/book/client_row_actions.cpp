@@ -101,9 +101,8 @@ ClientRowActions::ClientRowActions(ClientBook& book, views::ViewEngine& engine, 
   };
 
   views::ActionDispatcher& a = rows_.actions;
-  a.Register(kActDeleteRecord, [this](const views::MenuEntry& e) {
+  a.Register(kActDeleteRecord, [this](const views::MenuEntry&) {
     if (engine_.currentMode == kModeClients) DeleteCurrent();
-    (void)e;
   });
   a.Register(kActDeleteEntry, [this](const views::MenuEntry&) { DeleteHistoryEntry(false); });
   a.Register(kActEditEntryText, [this](const views::MenuEntry&) { EditHistoryText(); });
