@@ -1,12 +1,20 @@
 #include "app/book/client_shell.h"
 
+#include <algorithm>
+
+#include <QComboBox>
 #include <QDesktopServices>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QFileDialog>
 #include <QUrl>
 #include <QWidget>
 
 #include "app/book/client_dialog.h"
+#include "app/common/list_surface.h"
 #include "app/mail/mail_viewer.h"
+#include "book/client_cell_edit.h"
 #include "app/common/qt_text.h"
 #include "app/common/value_dialogs.h"
 #include "core/folders.h"
@@ -46,6 +54,29 @@ ClientShell::ClientShell(core::Workspace& ws, views::ViewEngine& engine, views::
   core::OnModeOrTabSwitch(engine_, [this](int mode) {
     if (mode != kModeClients && viewer_) viewer_->hide();
   });
+  cellEdit_ = window_->findChild<QLineEdit*>("CellEdit");
+  cellMemo_ = window_->findChild<QPlainTextEdit*>("CellMemo");
+  cellCombo_ = window_->findChild<QComboBox*>("CellCombo");
+  if (cellEdit_ && cellMemo_ && cellCombo_) {
+    rows_.hooks.setEdit = [this](int row, int column) { SetEdit(row, column); };
+    rows_.hooks.hideEditors = [this] { HideEditors(); };
+    connect(cellEdit_, &QLineEdit::textChanged, this, [this](const QString& t) { EditorChanged(FromQt(t)); });
+    connect(cellMemo_, &QPlainTextEdit::textChanged, this,
+            [this] { EditorChanged(FromQt(cellMemo_->toPlainText())); });
+    cellCombo_->setEditable(true);
+    cellCombo_->setInsertPolicy(QComboBox::NoInsert);
+    connect(cellCombo_, &QComboBox::currentTextChanged, this, [this](const QString& t) { EditorChanged(FromQt(t)); });
+    connect(cellCombo_->lineEdit(), &QLineEdit::textEdited, this, [this](const QString& t) {
+      if (editCode_ != book::kEditCountry) return;
+      QLineEdit* line = cellCombo_->lineEdit();
+      const book::Completion c =
+          book::CompleteCountry(FromQt(t.left(line->cursorPosition())), editCountries_);
+      const QSignalBlocker block(cellCombo_);
+      line->setText(ToQt(c.text));
+      line->setCursorPosition(static_cast<int>(c.caret));
+      EditorChanged(c.text);
+    });
+  }
   viewer_ = new MailViewer(ws_.ui(), surface_);
   viewer_->hide();
   viewer_->pressed = [this] { rows_.state.viewerFocused = true; };
@@ -85,6 +116,83 @@ void ClientShell::Rows::Produce(int mode, views::TViewMode& view, views::ViewPag
   s.countries = shell->ws_.countries;
   s.fullCountryNames = shell->ws_.data.settings[store::kSetFullCountryName].on != 0;
   shell->producer_.Produce(mode, view, page);
+}
+
+void ClientShell::SetEdit(int row, int column) {
+  if (row < 1 || row > engine_.page.used || column < 1 || column > views::kMaxColumns) return;
+  const views::TDataS& r = engine_.page.rows[static_cast<size_t>(row - 1)];
+  const views::TStringX& cell = r.cells[static_cast<size_t>(column - 1)];
+  const int32_t client = ws_.clientBook.Get(r.rowRecord) ? r.rowRecord : actions_.GetUserNow();
+  if (!ws_.clientBook.Get(client) || cell.editCode == 0) return;
+  HideEditors();
+  const views::TViewMode& m = engine_.Current();
+  int left = cell.left, width = cell.width;
+  if (width <= 0 && column - 1 < m.columnCount) {
+    left = m.columns[static_cast<size_t>(column - 1)].left;
+    width = m.Right(column - 1) - left;
+  }
+  const QPoint at = surface_->pos() + QPoint(left - 3, (row - 1) * views::kRowHeight);
+  editCode_ = cell.editCode;
+  editClient_ = client;
+  filling_ = true;
+  const std::string text = book::EditorText(ws_.clientBook, client, editCode_, cell.text);
+  QWidget* shown = nullptr;
+  switch (book::EditorFor(editCode_)) {
+    case book::CellEditor::Memo:
+      cellMemo_->setPlainText(ToQt(text));
+      cellMemo_->moveCursor(QTextCursor::Start);
+      cellMemo_->setGeometry(at.x(), at.y(), width, 60);
+      shown = cellMemo_;
+      break;
+    case book::CellEditor::StateList:
+    case book::CellEditor::CountryList: {
+      cellCombo_->clear();
+      std::vector<std::string> names;
+      if (editCode_ == book::kEditCountry) {
+        editCountries_ = countryNames ? countryNames() : std::vector<std::string>{};
+        for (const std::string& n : editCountries_)
+          if (!n.empty()) names.push_back(n);
+        std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+          return util::LowerCase(a) < util::LowerCase(b);
+        });
+      } else {
+        for (const store::TSC& e : ws_.data.colourLists[views::kClientStates])
+          if (!e.name.empty()) names.push_back(e.name);
+      }
+      for (const std::string& n : names) cellCombo_->addItem(ToQt(n));
+      cellCombo_->setCurrentText(ToQt(text));
+      cellCombo_->setGeometry(at.x(), at.y(), std::max(width, 60), views::kRowHeight);
+      shown = cellCombo_;
+      break;
+    }
+    case book::CellEditor::Line:
+      cellEdit_->setText(ToQt(text));
+      cellEdit_->setGeometry(at.x(), at.y(), width, views::kRowHeight);
+      shown = cellEdit_;
+      break;
+  }
+  filling_ = false;
+  shown->show();
+  shown->raise();
+  shown->setFocus();
+}
+
+void ClientShell::HideEditors() {
+  for (QWidget* w : {static_cast<QWidget*>(cellEdit_), static_cast<QWidget*>(cellMemo_),
+                     static_cast<QWidget*>(cellCombo_)})
+    if (w) w->hide();
+  editCode_ = 0;
+  editClient_ = -1;
+}
+
+void ClientShell::EditorChanged(const std::string& text) {
+  if (filling_ || editCode_ == 0) return;
+  if (!book::SetClientField(ws_.clientBook, editClient_, editCode_, text, editCountries_)) return;
+  // Written at once: nothing typed is lost when the program closes.
+  ws_.clientBook.Save(editClient_);
+  rows_.state.editedClient = editClient_;
+  engine_.CreateDataS();
+  engine_.Repaint();
 }
 
 void ClientShell::SyncViewer() {

@@ -17,6 +17,9 @@
 #include "views/list_interaction.h"
 #include "views/view_engine.h"
 
+class QComboBox;
+class QLineEdit;
+class QPlainTextEdit;
 class QWidget;
 
 namespace vondrel::app {
@@ -55,6 +58,11 @@ class ClientShell : public QObject {
 
  private:
   void Redraw();
+  // SetEdit: the editor of the cell at page (row, column) placed over it;
+  // every change goes into the client at once and is saved.
+  void SetEdit(int row, int column);
+  void HideEditors();
+  void EditorChanged(const std::string& text);
   // Places the viewer below the history lines and shows the selected
   // entry's mail when it changed.
   void SyncViewer();
@@ -76,6 +84,14 @@ class ClientShell : public QObject {
   Rows rowsProducer_;
   MailViewer* viewer_ = nullptr;
   int32_t viewerMail_ = -1;  // the mail the viewer shows now
+  // The window's three cell editors (null when it has none).
+  QLineEdit* cellEdit_ = nullptr;
+  QPlainTextEdit* cellMemo_ = nullptr;
+  QComboBox* cellCombo_ = nullptr;
+  int editCode_ = 0;
+  int32_t editClient_ = -1;
+  bool filling_ = false;  // the editor is being filled, not typed into
+  std::vector<std::string> editCountries_;  // by number, while the country editor is open
 };
 
 }  // namespace vondrel::app

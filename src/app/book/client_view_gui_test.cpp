@@ -92,15 +92,32 @@ TEST_F(ClientViewGuiTest, ClientCreatedByTheCommandIsEditedAndShownInTheClientVi
 
   // The row shows the stored client.
   bool shown = false;
+  int rowY = -1;
   for (int i = 0; i < e.page.used; ++i) {
     const views::TDataS& row = e.page.rows[static_cast<size_t>(i)];
     if (row.itemNumber != 1 || row.rowRecord != 0) continue;
+    rowY = i * views::kRowHeight + 5;
     // The shown name follows the name-order setting.
     shown = row.cells[book::kClientColName].text == ws.clientBook.GetName(0, false) &&
             row.cells[book::kClientColCity].text == "Berlin";
     break;
   }
   EXPECT_TRUE(shown);
+
+  // A press on the phone cell opens its editor; typing goes into the client.
+  ASSERT_GE(rowY, 0);
+  const int phoneX = e.Current().columns[book::kClientColPhone].left + 5;
+  e.MouseDown(views::MouseButton::Left, {}, phoneX, rowY);
+  e.MouseUp(views::MouseButton::Left, {}, phoneX, rowY);
+  auto* cellEdit = form.findChild<QLineEdit*>("CellEdit");
+  ASSERT_NE(cellEdit, nullptr);
+  ASSERT_TRUE(cellEdit->isVisible());
+  QTest::keyClicks(cellEdit, "555");
+  EXPECT_EQ(u.data[store::kPhone - 1], "555");
+  const int dateX = e.Current().columns[book::kClientColDate].left + 5;
+  e.MouseDown(views::MouseButton::Left, {}, dateX, rowY);
+  e.MouseUp(views::MouseButton::Left, {}, dateX, rowY);
+  EXPECT_FALSE(cellEdit->isVisible());
 
   // Escape closes the dialog as "Отмена": nothing changes.
   QTimer::singleShot(0, [] {
