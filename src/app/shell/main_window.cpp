@@ -33,6 +33,7 @@
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
 #include "app/shell/log_view_shell.h"
+#include "app/book/client_shell.h"
 #include "app/book/goods_window.h"
 #include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
@@ -136,6 +137,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   reports_ = std::make_unique<ReportWiring>(*this);
   WireReportsToLog();
   WireMail();
+  WireClients();
   qApp->installEventFilter(this);
 }
 

@@ -25,6 +25,7 @@ class QToolBar;
 
 namespace vondrel::app {
 
+class ClientShell;
 class ListSurface;
 class LogViewShell;
 class MailShell;
@@ -60,6 +61,8 @@ class TForm1 : public QMainWindow {
   ReportWiring& reports() { return *reports_; }
   // The mail view (full edition): its producer, search target, actions, viewer.
   MailShell& mailView() { return *mail_; }
+  // The client view (full edition): its actions, dialog and commands.
+  ClientShell& clientView() { return *clients_; }
   int visibleRows() const { return layout_.visibleRows; }
   // The main window's placement state as the placement table records it.
   core::FormState CurrentFormState() const;
@@ -89,6 +92,7 @@ class TForm1 : public QMainWindow {
   void WireReportsToLog();
   void N49Click();  // the money window
   void WireMail();   // the mail view, its tool button and menu entry
+  void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -100,6 +104,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<LogViewShell> logView_;  // reads logRuns_' data: goes first
   std::unique_ptr<ReportWiring> reports_;  // the traffic report view
   std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
+  std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;
