@@ -182,11 +182,11 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 namespace {
 
 // Per request the fields DerivePages of Load2IP sets (extension and file
-// type are OnNewRequest's); returns the number of pages Load2IP would list.
+// type are OnNewRequest's) but the page path; returns the number of pages
+// Load2IP would list.
 size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
   size_t pages = 0;
   for (TVisitorRequest& r : v.requests) {
-    r.pagePath.clear();
     r.notGet = 0;
     const std::string_view text = r.text;
     if (text.starts_with(kCookiePrefix)) {
@@ -194,9 +194,8 @@ size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
       r.fileType = kFileTypeOther;
       continue;
     }
-    r.pagePath.assign(PagePathOfRequest(text));
     r.notGet = text.substr(0, text.find(' ')) == "GET" ? 0 : 1;
-    if (r.pagePath.empty()) continue;
+    if (PagePathOfRequest(text).empty()) continue;
     if (options.hideSmallPictures && r.fileType == kFileTypePicture &&
         r.totalBytes < options.smallPictureBytes)
       continue;

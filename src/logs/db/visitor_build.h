@@ -74,12 +74,13 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 
 // FinishVisitor for what a month file takes from a visitor, with each
 // distinct referer and user agent classified once (cache): the no-robot
-// counter, the duration, per request its extension, page path, file type and
-// non-GET flag, per referer its engine, rowCount and firstRow, all as
-// FinishVisitor sets them. The display lists (pages, referer sites), the
-// referers' phrase and host and the user agents' names are left empty: the
-// month file holds none of them, and Load2IP derives them where a visitor is
-// shown.
+// counter, the duration, per request its extension, file type and non-GET
+// flag, per referer its engine, rowCount and firstRow, all as FinishVisitor
+// sets them. The display lists (pages, referer sites), the referers' phrase
+// and host and the user agents' names are left empty, the requests' page
+// paths as they are (empty for visitors of the fast grouper): the month file
+// holds none of them, the month writer takes a page path from its request,
+// and Load2IP derives them where a visitor is shown.
 void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
                            ClassifyCache& cache);
 
