@@ -65,14 +65,25 @@ void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
     for (T& e : list) Trim(e);
 }
 
+// Entries and emptied lists kept as spares at most.
+constexpr size_t kKeepSpareEntries = 4 * kVisitorRequestsMax;
+constexpr size_t kKeepEmptyLists = 64;
+
+// Gives list's entries to spare whole, and gives list the room of a list
+// taken empty before.
 template <typename T>
-void Recycle(std::vector<T>& list, std::vector<T>* spare) {
-  if (spare) {
-    for (T& e : list) {
-      if (spare->size() >= 4 * kVisitorRequestsMax) break;
-      Trim(e);
-      spare->push_back(std::move(e));
+void Recycle(std::vector<T>& list, SpareList<T>* spare) {
+  if (spare && !list.empty() && list.capacity() <= kKeepListEntries &&
+      spare->entries + list.size() <= kKeepSpareEntries) {
+    for (T& e : list) Trim(e);
+    spare->entries += list.size();
+    spare->full.push_back(std::move(list));
+    list.clear();
+    if (!spare->empty.empty()) {
+      list.swap(spare->empty.back());
+      spare->empty.pop_back();
     }
+    return;
   }
   list.clear();
   TrimList(list);
@@ -89,6 +100,24 @@ util::HMS OffsetToHMS(double offset) {
 }
 
 }  // namespace
+
+template <typename T>
+T& AddEntry(std::vector<T>& list, SpareList<T>& spare) {
+  if (spare.full.empty()) return list.emplace_back();
+  std::vector<T>& from = spare.full.back();
+  list.push_back(std::move(from.back()));
+  from.pop_back();
+  --spare.entries;
+  if (from.empty()) {
+    if (spare.empty.size() < kKeepEmptyLists) spare.empty.push_back(std::move(from));
+    spare.full.pop_back();
+  }
+  return list.back();
+}
+
+template TVisitorRequest& AddEntry(std::vector<TVisitorRequest>&, SpareList<TVisitorRequest>&);
+template TVisitorReferer& AddEntry(std::vector<TVisitorReferer>&, SpareList<TVisitorReferer>&);
+template TVisitorUserAgent& AddEntry(std::vector<TVisitorUserAgent>&, SpareList<TVisitorUserAgent>&);
 
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
   v.ip = line.clientIp;
