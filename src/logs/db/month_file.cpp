@@ -18,11 +18,36 @@ void Put(std::string& out, T value) {
 // Bytes of one hit in a visitor record.
 constexpr size_t kHitBytes = 13;
 
-void PutString(std::string& out, std::string_view s) {
-  const size_t n = s.size() > 0xFFFF ? 0xFFFF : s.size();
-  Put<uint16_t>(out, static_cast<uint16_t>(n));
-  out.append(s.data(), n);
-}
+// Bytes a text keeps in a file: at most what its 16-bit length says.
+size_t StoredLength(std::string_view s) { return s.size() > 0xFFFF ? 0xFFFF : s.size(); }
+
+// Fills `bytes` bytes appended to out, counted beforehand: out grows once
+// per record rather than once per field.
+class Filler {
+ public:
+  Filler(std::string& out, size_t bytes) {
+    const size_t at = out.size();
+    out.resize(at + bytes);
+    p_ = out.data() + at;
+  }
+  template <typename T>
+  void Put(T value) {
+    std::memcpy(p_, &value, sizeof(T));  // little-endian hosts only, as the files
+    p_ += sizeof(T);
+  }
+  void PutBytes(const void* data, size_t n) {
+    std::memcpy(p_, data, n);
+    p_ += n;
+  }
+  void PutString(std::string_view s) {
+    const size_t n = StoredLength(s);
+    Put<uint16_t>(static_cast<uint16_t>(n));
+    PutBytes(s.data(), n);
+  }
+
+ private:
+  char* p_;
+};
 
 // Reads forward through bytes; every read checks the bytes left.
 struct Cursor {
@@ -64,22 +89,26 @@ T& Slot(std::vector<T>& v, size_t n) {
   return v[n];
 }
 
-void AppendDayList(std::string& out, const TDayData& list) {
-  Put<int32_t>(out, static_cast<int32_t>(list.count()) - 1);
-  for (size_t i = 0; i < list.count(); ++i) {
-    const TDayData2& e = list[i];
-    PutString(out, e.key);
-    PutString(out, e.second);
-    Put<int64_t>(out, e.amount);
-    Put<int32_t>(out, e.count);
-    Put<int32_t>(out, e.numericKey);
-    Put<int16_t>(out, e.small);
-    Put<int16_t>(out, e.small2);
-  }
-}
-
 // The smallest stored list entry: two empty strings and 20 bytes of numbers.
 constexpr size_t kMinListEntry = 2 + 2 + 8 + 4 + 4 + 2 + 2;
+
+void AppendDayList(std::string& out, const TDayData& list) {
+  size_t bytes = 4;
+  for (size_t i = 0; i < list.count(); ++i)
+    bytes += kMinListEntry + StoredLength(list[i].key) + StoredLength(list[i].second);
+  Filler f(out, bytes);
+  f.Put<int32_t>(static_cast<int32_t>(list.count()) - 1);
+  for (size_t i = 0; i < list.count(); ++i) {
+    const TDayData2& e = list[i];
+    f.PutString(e.key);
+    f.PutString(e.second);
+    f.Put<int64_t>(e.amount);
+    f.Put<int32_t>(e.count);
+    f.Put<int32_t>(e.numericKey);
+    f.Put<int16_t>(e.small);
+    f.Put<int16_t>(e.small2);
+  }
+}
 
 bool ReadDayList(Cursor& c, TDayData& list, bool byNumber, bool keep) {
   const int32_t high = c.Get<int32_t>();
@@ -165,37 +194,42 @@ std::string MonthFileName(double date) {
 }
 
 void AppendVisitorRecord(std::string& out, const TVisitor& v) {
-  out.append(reinterpret_cast<const char*>(v.ip.data()), 4);
-  PutString(out, v.host);
-  PutString(out, v.cookie);
-  Put<double>(out, v.firstTime);
-  out.push_back(static_cast<char>(v.durationHours));
-  out.push_back(static_cast<char>(v.durationMinutes));
-  out.push_back(static_cast<char>(v.durationSeconds));
-  out.push_back(static_cast<char>(v.referers.size()));
-  for (const TVisitorReferer& r : v.referers) PutString(out, r.text);
-  out.push_back(static_cast<char>(v.userAgents.size()));
-  for (const TVisitorUserAgent& u : v.userAgents) PutString(out, u.text);
-  Put<uint16_t>(out, static_cast<uint16_t>(v.requests.size()));
+  // ip, host and cookie lengths, firstTime, duration, the two list counts,
+  // the request and hit counts; then per entry its length and its numbers.
+  size_t bytes = 4 + 2 + 2 + 8 + 3 + 1 + 1 + 2 + 2 + StoredLength(v.host) + StoredLength(v.cookie) +
+                 kHitBytes * v.hits.size();
+  for (const TVisitorReferer& r : v.referers) bytes += 2 + StoredLength(r.text);
+  for (const TVisitorUserAgent& u : v.userAgents) bytes += 2 + StoredLength(u.text);
+  for (const TVisitorRequest& r : v.requests) bytes += 2 + StoredLength(r.text) + 2 + 4;
+  Filler f(out, bytes);
+  f.PutBytes(v.ip.data(), 4);
+  f.PutString(v.host);
+  f.PutString(v.cookie);
+  f.Put<double>(v.firstTime);
+  f.Put<uint8_t>(v.durationHours);
+  f.Put<uint8_t>(v.durationMinutes);
+  f.Put<uint8_t>(v.durationSeconds);
+  f.Put<uint8_t>(static_cast<uint8_t>(v.referers.size()));
+  for (const TVisitorReferer& r : v.referers) f.PutString(r.text);
+  f.Put<uint8_t>(static_cast<uint8_t>(v.userAgents.size()));
+  for (const TVisitorUserAgent& u : v.userAgents) f.PutString(u.text);
+  f.Put<uint16_t>(static_cast<uint16_t>(v.requests.size()));
   for (const TVisitorRequest& r : v.requests) {
-    PutString(out, r.text);
-    Put<uint16_t>(out, r.status);
-    Put<uint32_t>(out, StoredBytes(r.totalBytes));
+    f.PutString(r.text);
+    f.Put<uint16_t>(r.status);
+    f.Put<uint32_t>(StoredBytes(r.totalBytes));
   }
-  Put<uint16_t>(out, static_cast<uint16_t>(v.hits.size()));
+  f.Put<uint16_t>(static_cast<uint16_t>(v.hits.size()));
   for (const TVisitorHit& h : v.hits) {
-    // h, m, s, status, size, referer, user agent, request: one append.
-    char b[kHitBytes];
-    b[0] = static_cast<char>(h.hours);
-    b[1] = static_cast<char>(h.minutes);
-    b[2] = static_cast<char>(h.seconds);
-    std::memcpy(b + 3, &h.status, 2);
-    const uint32_t size = StoredBytes(h.size);
-    std::memcpy(b + 5, &size, 4);
-    b[9] = static_cast<char>(h.referer);
-    b[10] = static_cast<char>(h.userAgent);
-    std::memcpy(b + 11, &h.request, 2);
-    out.append(b, kHitBytes);
+    // h, m, s, status, size, referer, user agent, request.
+    f.Put<uint8_t>(h.hours);
+    f.Put<uint8_t>(h.minutes);
+    f.Put<uint8_t>(h.seconds);
+    f.Put<uint16_t>(h.status);
+    f.Put<uint32_t>(StoredBytes(h.size));
+    f.Put<uint8_t>(h.referer);
+    f.Put<uint8_t>(h.userAgent);
+    f.Put<uint16_t>(h.request);
   }
 }
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "logs/classify/classify_visitor.h"
 #include "logs/classify/file_type.h"
 #include "logs/classify/ip_address.h"
 #include "logs/db/day_ms.h"
@@ -176,7 +177,8 @@ void MonthWriter::Add(TVisitor& v) {
   AddDayData(d.countries, true, {}, country, {}, 0, traffic);
   for (const TVisitorRequest& r : v.requests) {
     if (r.extension.empty() || r.text.starts_with(kCookiePrefix)) continue;
-    AddDayData(d.pages, false, r.pagePath, 0, r.extension, static_cast<int16_t>(r.status),
+    // The page path Load2IP gives a request with an extension.
+    AddDayData(d.pages, false, PagePathOfRequest(r.text), 0, r.extension, static_cast<int16_t>(r.status),
                r.totalBytes);
     THourStat& h = d.pageHours[HourOf(r.firstTime)];
     h.count += 1;

@@ -65,14 +65,25 @@ void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
     for (T& e : list) Trim(e);
 }
 
+// Entries and emptied lists kept as spares at most.
+constexpr size_t kKeepSpareEntries = 4 * kVisitorRequestsMax;
+constexpr size_t kKeepEmptyLists = 64;
+
+// Gives list's entries to spare whole, and gives list the room of a list
+// taken empty before.
 template <typename T>
-void Recycle(std::vector<T>& list, std::vector<T>* spare) {
-  if (spare) {
-    for (T& e : list) {
-      if (spare->size() >= 4 * kVisitorRequestsMax) break;
-      Trim(e);
-      spare->push_back(std::move(e));
+void Recycle(std::vector<T>& list, SpareList<T>* spare) {
+  if (spare && !list.empty() && list.capacity() <= kKeepListEntries &&
+      spare->entries + list.size() <= kKeepSpareEntries) {
+    for (T& e : list) Trim(e);
+    spare->entries += list.size();
+    spare->full.push_back(std::move(list));
+    list.clear();
+    if (!spare->empty.empty()) {
+      list.swap(spare->empty.back());
+      spare->empty.pop_back();
     }
+    return;
   }
   list.clear();
   TrimList(list);
@@ -89,6 +100,24 @@ util::HMS OffsetToHMS(double offset) {
 }
 
 }  // namespace
+
+template <typename T>
+T& AddEntry(std::vector<T>& list, SpareList<T>& spare) {
+  if (spare.full.empty()) return list.emplace_back();
+  std::vector<T>& from = spare.full.back();
+  list.push_back(std::move(from.back()));
+  from.pop_back();
+  --spare.entries;
+  if (from.empty()) {
+    if (spare.empty.size() < kKeepEmptyLists) spare.empty.push_back(std::move(from));
+    spare.full.pop_back();
+  }
+  return list.back();
+}
+
+template TVisitorRequest& AddEntry(std::vector<TVisitorRequest>&, SpareList<TVisitorRequest>&);
+template TVisitorReferer& AddEntry(std::vector<TVisitorReferer>&, SpareList<TVisitorReferer>&);
+template TVisitorUserAgent& AddEntry(std::vector<TVisitorUserAgent>&, SpareList<TVisitorUserAgent>&);
 
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
   v.ip = line.clientIp;
@@ -182,11 +211,11 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 namespace {
 
 // Per request the fields DerivePages of Load2IP sets (extension and file
-// type are OnNewRequest's); returns the number of pages Load2IP would list.
+// type are OnNewRequest's) but the page path; returns the number of pages
+// Load2IP would list.
 size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
   size_t pages = 0;
   for (TVisitorRequest& r : v.requests) {
-    r.pagePath.clear();
     r.notGet = 0;
     const std::string_view text = r.text;
     if (text.starts_with(kCookiePrefix)) {
@@ -194,9 +223,8 @@ size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
       r.fileType = kFileTypeOther;
       continue;
     }
-    r.pagePath.assign(PagePathOfRequest(text));
     r.notGet = text.substr(0, text.find(' ')) == "GET" ? 0 : 1;
-    if (r.pagePath.empty()) continue;
+    if (PagePathOfRequest(text).empty()) continue;
     if (options.hideSmallPictures && r.fileType == kFileTypePicture &&
         r.totalBytes < options.smallPictureBytes)
       continue;

@@ -16,11 +16,20 @@ namespace vondrel::logs {
 inline constexpr double kVisitorWindow = 0.21;
 
 // List entries of earlier visitors, kept for their string buffers so that
-// building visitors allocates nothing once they have grown.
+// building visitors allocates nothing once they have grown. A visitor's list
+// is given back whole (not entry by entry); entries are taken from the last
+// list given back, and a list taken empty is kept for its room.
+template <typename T>
+struct SpareList {
+  std::vector<std::vector<T>> full;   // lists given back, each with entries
+  std::vector<std::vector<T>> empty;  // lists taken empty
+  size_t entries = 0;                 // in full
+};
+
 struct VisitorSpares {
-  std::vector<TVisitorRequest> requests;
-  std::vector<TVisitorReferer> referers;
-  std::vector<TVisitorUserAgent> userAgents;
+  SpareList<TVisitorRequest> requests;
+  SpareList<TVisitorReferer> referers;
+  SpareList<TVisitorUserAgent> userAgents;
 };
 
 // Resets v to a visitor that starts with line's client and time; counted
@@ -29,14 +38,10 @@ struct VisitorSpares {
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter,
                   VisitorSpares* spares = nullptr);
 
-// Appends an entry to list, taken from spare when it has one.
+// Appends an entry to list, taken from spare when it has one (its fields
+// hold an earlier visitor's values). Defined for the three list entries.
 template <typename T>
-T& AddEntry(std::vector<T>& list, std::vector<T>& spare) {
-  if (spare.empty()) return list.emplace_back();
-  list.push_back(std::move(spare.back()));
-  spare.pop_back();
-  return list.back();
-}
+T& AddEntry(std::vector<T>& list, SpareList<T>& spare);
 
 // True when the line belongs to the visitor's client: the same ip when the
 // visitor has one, else the same host text.
@@ -74,12 +79,13 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 
 // FinishVisitor for what a month file takes from a visitor, with each
 // distinct referer and user agent classified once (cache): the no-robot
-// counter, the duration, per request its extension, page path, file type and
-// non-GET flag, per referer its engine, rowCount and firstRow, all as
-// FinishVisitor sets them. The display lists (pages, referer sites), the
-// referers' phrase and host and the user agents' names are left empty: the
-// month file holds none of them, and Load2IP derives them where a visitor is
-// shown.
+// counter, the duration, per request its extension, file type and non-GET
+// flag, per referer its engine, rowCount and firstRow, all as FinishVisitor
+// sets them. The display lists (pages, referer sites), the referers' phrase
+// and host and the user agents' names are left empty, the requests' page
+// paths as they are (empty for visitors of the fast grouper): the month file
+// holds none of them, the month writer takes a page path from its request,
+// and Load2IP derives them where a visitor is shown.
 void FinishVisitorForMonth(TVisitor& v, bool noRobotCounter, const Load2IPOptions& options,
                            ClassifyCache& cache);
 
