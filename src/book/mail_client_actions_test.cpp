@@ -169,5 +169,26 @@ TEST_F(MailClientActionsTest, CopiedMailIsAttachedToTheCurrentClient) {
   EXPECT_FALSE(Offered(1, kActAttachCopied));
 }
 
+TEST_F(MailClientActionsTest, HistoryEntryMailIsCopiedAndDetachedInTheClientView) {
+  const int32_t client = book.CreateUser(false, "", -1);
+  ASSERT_GE(client, 0);
+  const int32_t mail = AddMail();
+  ts.mails[static_cast<size_t>(mail)].client = client;
+  ts.users[static_cast<size_t>(client)].history = {store::TMO{1, -1, -1, "", "note"}, store::TMO{2, mail, -1, "", "mail"}};
+  ShowClients();
+  Offered(1, kActAttachCopied);  // the press makes the client current
+  ASSERT_EQ(clientActions.GetUserNow(), client);
+  ts.users[static_cast<size_t>(client)].historyIndex = 1;
+
+  actions.CopyMails();
+  EXPECT_EQ(rows.state.copiedMails, (std::vector<int32_t>{mail}));
+  EXPECT_FALSE(actions.Detach());  // "No"
+  ui.Answer(util::Answer::Yes);
+  ASSERT_TRUE(actions.Detach());
+  EXPECT_EQ(ts.mails[static_cast<size_t>(mail)].client, -1);
+  ASSERT_EQ(ts.users[static_cast<size_t>(client)].history.size(), 1u);
+  EXPECT_EQ(ts.users[static_cast<size_t>(client)].history[0].text, "note");
+}
+
 }  // namespace
 }  // namespace vondrel::book
