@@ -95,6 +95,9 @@ std::vector<MainControl> Build() {
   t.push_back(Item("N63", "Edit5", RU("Показывать список сайтов"), "Accounts List"));
   t.back().checkable = true;
   t.push_back(Sep("N54", "Edit5"));
+  // The client and order views (full edition).
+  t.push_back(Item("ClientsView1", "Edit5", RU("Клиенты"), "Clients", false));
+  t.push_back(Item("OrdersView1", "Edit5", RU("Заказы"), "Orders", false));
   t.push_back(Item("N49", "Edit5", RU("Денежные операции"), "Money"));
   t.push_back(Hidden("N7", "Edit5", RU("Продукты")));
   t.push_back(Hidden("N16", "Edit5", RU("Товары")));

@@ -41,6 +41,7 @@ ClientShell::ClientShell(core::Workspace& ws, views::ViewEngine& engine, views::
                          QWidget* surface, QWidget* window)
     : QObject(window), ws_(ws), engine_(engine), rows_(rows), surface_(surface), window_(window),
       actions_(ws.clientBook, engine, rows, ws.ui()),
+      mailLinks_(ws.clientBook, actions_, engine, rows, ws.ui()),
       producer_(ws.clientBook, [&engine] { return engine.surfaceWidth(); }) {
   rowsProducer_.shell = this;
   engine_.SetProducer(kModeClients, &rowsProducer_);

@@ -13,6 +13,7 @@
 
 #include "book/client_producer.h"
 #include "book/client_row_actions.h"
+#include "book/mail_client_actions.h"
 #include "core/workspace.h"
 #include "views/list_interaction.h"
 #include "views/view_engine.h"
@@ -80,6 +81,7 @@ class ClientShell : public QObject {
   QWidget* surface_;
   QWidget* window_;
   book::ClientRowActions actions_;
+  book::MailClientActions mailLinks_;  // the mail-client row actions of both views
   book::ClientProducer producer_;
   Rows rowsProducer_;
   MailViewer* viewer_ = nullptr;

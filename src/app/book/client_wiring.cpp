@@ -1,5 +1,6 @@
 // The main window's client commands: "Создать Клиента" (menu and the tool
-// button "Клиент"), "Редактировать Клиента", "Создать папку пользователя".
+// button "Клиент"), "Редактировать Клиента", "Создать папку пользователя",
+// and the Edit menu's entry that shows the client view.
 #include <QAction>
 
 #include "app/book/client_shell.h"
@@ -16,6 +17,8 @@ void TForm1::WireClients() {
   for (const char* name : {"N20", "ToolButton12"})
     if (QAction* a = Action(name)) connect(a, &QAction::triggered, this, [this] { clients_->N20Click(); });
   if (QAction* a = Action("N30")) connect(a, &QAction::triggered, this, [this] { clients_->N30Click(); });
+  if (QAction* a = Action("ClientsView1"))
+    connect(a, &QAction::triggered, this, [this] { clients_->ShowClientView(); });
   if (QAction* a = Action("N61")) connect(a, &QAction::triggered, this, [this] { clients_->N61Click(); });
 }
 

@@ -34,6 +34,7 @@
 #include "app/common/list_surface.h"
 #include "app/shell/log_view_shell.h"
 #include "app/book/client_shell.h"
+#include "app/book/order_shell.h"
 #include "app/book/goods_window.h"
 #include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
@@ -138,6 +139,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireReportsToLog();
   WireMail();
   WireClients();
+  WireOrders();
   qApp->installEventFilter(this);
 }
 

@@ -29,6 +29,7 @@ class ClientShell;
 class ListSurface;
 class LogViewShell;
 class MailShell;
+class OrderShell;
 class QtUi;
 class SearchPanel;
 class SiteCommands;
@@ -93,6 +94,7 @@ class TForm1 : public QMainWindow {
   void N49Click();  // the money window
   void WireMail();   // the mail view, its tool button and menu entry
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
+  void WireOrders();   // the order view (app/book/order_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -105,6 +107,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<ReportWiring> reports_;  // the traffic report view
   std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
   std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
+  std::unique_ptr<OrderShell> orders_;     // the order view (mode 2)
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;

@@ -90,7 +90,7 @@ TEST_F(MainWindowEditionTest, EachEditionShowsItsMenusToolButtonsAndSettingsTabs
     for (const char* name : {"GetMail1"})
       EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
     for (const char* name : {"ToolButton4", "MailTextMode", "N16", "ToolButton15", "N7", "RES1", "N53", "N55", "N57",
-                             "N20", "ToolButton12", "N30", "N61"})
+                             "N20", "ToolButton12", "N30", "N61", "ClientsView1", "OrdersView1"})
       EXPECT_EQ(form.findChild<QAction*>(name)->isEnabled(), full) << name;
 
     const SettingsSeen seen = OpenSettings(form);
