@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "book/book_icons.h"
 #include "book/client_book.h"
 #include "logs/classify/country.h"
 #include "views/colour_list.h"
@@ -30,13 +31,6 @@ enum ClientColumn : int {
 constexpr int kEditEmails = 30;
 constexpr int kEditCountry = 43;
 
-// Icons: group g is kIconGroupBase + g; a client queued for mass mailing;
-// history mails kIconHistoryMail + 2 * home folder (+ 1 with attachments);
-// an order of folder f kIconOrderFolderBase + f.
-constexpr int kIconGroupBase = 24;
-constexpr int kIconQueuedForMassMail = 44;
-constexpr int kIconHistoryMail = 64;
-constexpr int kIconOrderFolderBase = 30;
 
 // Panel colours (0x00BBGGRR).
 constexpr int32_t kHistoryHeadingColour = 0xF0F0F0;  // (240, 240, 240)

@@ -113,7 +113,7 @@ void OrderView::ProduceOrders(views::TViewMode& view, views::ViewPage& page) {
     const OrderCells c = OrderCellTexts(book_, o);
     row->cells[kOrdNumber].text = std::to_string(item);
     row->cells[kOrdNumber].icon =
-        massQueued && massQueued(record) ? kIconMassQueued : kIconOrderFolderBase + o.orderFolder;
+        massQueued && massQueued(record) ? kIconQueuedForMassMail : kIconOrderFolderBase + o.orderFolder;
     row->cells[kOrdDate].text = c.date;
     row->cells[kOrdState].text = c.state;
     row->cells[kOrdState].textColour = book_.StateColour(c.state);

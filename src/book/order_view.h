@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 
+#include "book/book_icons.h"
 #include "book/order_book.h"
 #include "views/view_producer.h"
 
@@ -22,9 +23,6 @@ enum OrderColumn : int {
 // Columns of mode 9.
 enum OrderLineColumn : int { kLineNumber = 0, kLineName, kLineSerial, kLineWeight, kLinePrice, kLineQuantity, kLineTotal };
 
-// Icons of the order rows: 30 + folder; 44 for an order queued for a mass mailing.
-constexpr int kIconOrderFolderBase = 30;
-constexpr int kIconMassQueued = 44;
 
 // The texts of one order row, columns 2..19 of mode 2.
 struct OrderCells {

@@ -10,8 +10,6 @@
 #include "views/list_interaction.h"
 #include "views/view_engine.h"
 
-// order_view.h is kept out of this header: it repeats a constant of
-// client_producer.h, and the main window includes both shells.
 namespace vondrel::book {
 class OrderView;
 }
