@@ -163,6 +163,41 @@ TEST_F(ClientRowActionsTest, DeleteAsksByNameAndNoKeepsTheClient) {
   EXPECT_TRUE(ts.users[0].inUse);
 }
 
+// A client with an order and a mail: deleting it asks for the client, then
+// for its mails; declining the mails keeps them (without a client) and the
+// order stays, no longer named by any client.
+TEST_F(ClientRowActionsTest, DeletingAClientWithAnOrderAsksForTheClientThenItsMails) {
+  Add("Ann", 1);
+  const int32_t bob = Add("Bob", 2);
+  store::TOrders order;
+  order.inUse = 1;
+  ts.orders.push_back(order);
+  store::TMails mail;
+  mail.inUse = 1;
+  mail.client = bob;
+  mail.order = 0;
+  ts.mails.push_back(mail);
+  ts.users[static_cast<size_t>(bob)].history = {{5, 0, 0, "", "order mail"}, {6, -1, 0, "", "order"}};
+  Show();
+  Click(2);
+  ASSERT_TRUE(Offered(2, kActDeleteRecord));
+  ui.Answer(util::Answer::Yes);  // the client
+  ui.Answer(util::Answer::No);   // its mails
+  ASSERT_TRUE(Choose(kActDeleteRecord));
+  ASSERT_EQ(ui.shown.size(), 2u);
+  EXPECT_EQ(ui.shown[0], "YN: Delete user Bob ?");
+  EXPECT_EQ(ui.shown[1], "YN: " + RU("Удалить письма прикрепленные к клиенту?"));
+  EXPECT_TRUE(ts.users.size() < 2 || !ts.users[1].inUse);
+  EXPECT_EQ(ts.mails[0].inUse, 1);
+  EXPECT_NE(ts.mails[0].folder, mail::kFolderDeleted);
+  EXPECT_EQ(ts.mails[0].client, -1);
+  EXPECT_EQ(ts.mails[0].order, 0);
+  EXPECT_EQ(ts.orders[0].inUse, 1);
+  for (const store::TUsers& u : ts.users)
+    for (const store::TMO& h : u.inUse ? u.history : std::vector<store::TMO>{}) EXPECT_NE(h.orderIndex, 0);
+  EXPECT_EQ(engine.Current().itemCount, 1);
+}
+
 TEST_F(ClientRowActionsTest, HistoryEntryIsDeletedByTheDeleteKeyAfterTheRussianQuestion) {
   const int32_t ann = Add("Ann", 1);
   ts.users[0].history = {store::TMO{1, -1, -1, "", "first"}, store::TMO{2, -1, -1, "", "second"}};
