@@ -41,7 +41,7 @@ bool Done(const store::TOrders& o) { return o.inUse != 0 && o.orderFolder == kDo
 class Closer {
  public:
   Closer(const logs::ReportOptions& o, std::vector<views::TReportData>& rows) : o_(o), rows_(rows) {
-    rules_.hideSmall = false;
+    rules_.dropAndSortByAmount = false;  // done here, before the rest is folded
     rules_.showBlank = o.showBlank;
   }
   void Close(WorkingList& list, const std::string& label, double date, const SalesInput& in, int kind) {
