@@ -35,6 +35,9 @@ double NextPeriod(double start, int period) {
 constexpr int32_t kNoCategory = INT32_MAX;
 
 bool Done(const store::TOrders& o) { return o.inUse != 0 && o.orderFolder == kDoneOrders; }
+// Orders that came through a registration service (RegNow, RegSoft); the
+// company's own orders have none.
+bool Registered(const store::TOrders& o) { return o.source >= kRegNow; }
 
 // Closes the sales groups: empty labels dropped, by amount, the top-ten
 // option, then the shared closing.
@@ -85,7 +88,7 @@ void Global(logs::TReports& r, const SalesInput& in, Closer& closer) {
     if (!Done(o) || !util::CheckBigTime(r.interval, o.created)) continue;
     const double total_ = o.total, profit = o.profit;
     total.Add(RU("Продано всего"), 0, -1, o.quantity, total_, profit);
-    const int32_t keys[5] = {o.source == 0 ? -1 : o.source, o.affiliateIndex, o.productIndex, o.offerIndex,
+    const int32_t keys[5] = {Registered(o) ? o.source : -1, o.affiliateIndex, o.productIndex, o.offerIndex,
                              o.country == 255 ? -1 : o.country};
     for (int k = 0; k < 5; ++k)
       if (keys[k] >= 0) sections[k].Add({}, keys[k], -1, o.quantity, total_, profit);
@@ -103,7 +106,7 @@ void ByKey(int report, logs::TReports& r, const SalesInput& in, Closer& closer) 
   // The orders that count, by date.
   std::vector<const store::TOrders*> orders;
   for (const store::TOrders& o : *in.orders)
-    if (Done(o) && o.source != 0 && util::CheckBigTime(r.interval, o.created) && f[kKeySources].Passes(o.source) &&
+    if (Done(o) && Registered(o) && util::CheckBigTime(r.interval, o.created) && f[kKeySources].Passes(o.source) &&
         f[kKeyCountries].Passes(o.country == 255 ? -1 : o.country) &&
         (kind != kKeyAffiliates || f[kKeyAffiliates].Passes(o.affiliateIndex)) &&
         (kind != kKeyOffers || f[kKeyOffers].Passes(o.offerIndex)))

@@ -57,14 +57,14 @@ store::TMoneys Op(double date, uint8_t type, float amount, int32_t category, uin
 }
 
 // Done orders of December 2025, January and March 2026 (none in February),
-// one cancelled, one done without a registration service.
+// one cancelled, one of the company's own (no registration service).
 std::vector<store::TOrders> Orders() {
   return {
       Order(Date(2026, 1, 10), kDoneOrders, kRegNow, 7, 0, 1, 0, 100, {Line(0, 2, 200), Line(1, 1, 100)}),
       Order(Date(2026, 1, 20), kDoneOrders, kRegSoft, 7, 1, -1, 1, 20, {Line(-1, 1, 50, "Extra")}),
       Order(Date(2026, 3, 5), kDoneOrders, kRegNow, 9, 0, 1, -1, 150, {Line(0, 4, 400)}),
       Order(Date(2026, 1, 15), kCancelledOrders, kRegNow, 7, 0, 1, 0, 999, {Line(0, 9, 900)}),
-      Order(Date(2026, 2, 1), kDoneOrders, 0, 255, -1, -1, -1, 5, {Line(1, 1, 30)}),
+      Order(Date(2026, 2, 1), kDoneOrders, kOwnShipped, 255, -1, -1, -1, 5, {Line(1, 1, 30)}),
       Order(Date(2025, 12, 31), kDoneOrders, kRegSoft, 9, -1, -1, -1, 10, {Line(1, 2, 60)}),
   };
 }
