@@ -34,6 +34,9 @@ double NextPeriod(double start, int period) {
 // The money category key of operations without a category in the by-type rows.
 constexpr int32_t kNoCategory = INT32_MAX;
 
+// Intervals end with a day: every time of that day is inside.
+bool InInterval(const util::BigTime& iv, double when) { return util::CheckBigTime(iv, std::floor(when)); }
+
 bool Done(const store::TOrders& o) { return o.inUse != 0 && o.orderFolder == kDoneOrders; }
 // Orders that came through a registration service (RegNow, RegSoft); the
 // company's own orders have none.
@@ -85,7 +88,7 @@ void Global(logs::TReports& r, const SalesInput& in, Closer& closer) {
   WorkingList total, sections[5];
   const int kinds[5] = {kKeySources, kKeyAffiliates, kKeyProducts, kKeyOffers, kKeyCountries};
   for (const store::TOrders& o : *in.orders) {
-    if (!Done(o) || !util::CheckBigTime(r.interval, o.created)) continue;
+    if (!Done(o) || !InInterval(r.interval, o.created)) continue;
     const double total_ = o.total, profit = o.profit;
     total.Add(RU("Продано всего"), 0, -1, o.quantity, total_, profit);
     const int32_t keys[5] = {Registered(o) ? o.source : -1, o.affiliateIndex, o.productIndex, o.offerIndex,
@@ -106,7 +109,7 @@ void ByKey(int report, logs::TReports& r, const SalesInput& in, Closer& closer) 
   // The orders that count, by date.
   std::vector<const store::TOrders*> orders;
   for (const store::TOrders& o : *in.orders)
-    if (Done(o) && Registered(o) && util::CheckBigTime(r.interval, o.created) && f[kKeySources].Passes(o.source) &&
+    if (Done(o) && Registered(o) && InInterval(r.interval, o.created) && f[kKeySources].Passes(o.source) &&
         f[kKeyCountries].Passes(o.country == 255 ? -1 : o.country) &&
         (kind != kKeyAffiliates || f[kKeyAffiliates].Passes(o.affiliateIndex)) &&
         (kind != kKeyOffers || f[kKeyOffers].Passes(o.offerIndex)))
@@ -172,7 +175,7 @@ void Money(logs::TReports& r, const SalesInput& in, Closer& closer) {
   double first = 0, last = 0;
   bool any = false;
   for (const store::TMoneys& op : *in.moneys) {
-    if (op.inUse == 0 || !util::CheckBigTime(r.interval, op.date)) continue;
+    if (op.inUse == 0 || !InInterval(r.interval, op.date)) continue;
     first = any ? std::min(first, op.date) : op.date;
     last = any ? std::max(last, op.date) : op.date;
     any = true;
@@ -182,7 +185,7 @@ void Money(logs::TReports& r, const SalesInput& in, Closer& closer) {
   // Operations by period start, so that each period reads only its own.
   std::map<double, std::vector<const store::TMoneys*>> byPeriod;
   for (const store::TMoneys& op : *in.moneys)
-    if (op.inUse != 0 && util::CheckBigTime(r.interval, op.date) && f.Passes(op.categoryIndex))
+    if (op.inUse != 0 && InInterval(r.interval, op.date) && f.Passes(op.categoryIndex))
       byPeriod[PeriodStart(op.date, period)].push_back(&op);
   WorkingList list;
   const bool byCategory = r.reportType == kMoneyByCategory;
