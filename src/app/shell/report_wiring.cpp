@@ -19,6 +19,7 @@ namespace vondrel::app {
 ReportWiring::ReportWiring(TForm1& form)
     : form_(form),
       view_(form.workspace().data, form.workspace().ui()),
+      sales_(form.workspace().data),
       header_(form.rowInteraction(), view_) {
   core::Workspace& ws = form.workspace();
   views::ViewEngine& engine = form.engine();
@@ -27,6 +28,19 @@ ReportWiring::ReportWiring(TForm1& form)
   view_.metrics = &engine.metrics;
   engine.SetReportProducer(&view_);
   engine.SetRowInteraction(&header_);
+  engine.SetProducer(views::kModeSalesReports, &sales_);
+  sales_.tables = [this] {
+    const core::Workspace& w = form_.workspace();
+    book::SalesTables t;
+    t.orders = &w.orders;
+    t.moneys = &w.moneys;
+    t.goods = &w.goodsBook;
+    t.affiliates = &w.affiliates;
+    t.offers = &w.offers;
+    t.categories = &w.data.colourLists[views::kMoneyCategories];
+    t.countries = w.countries;
+    return t;
+  };
 
   view_.input = [this] {
     core::Workspace& ws = form_.workspace();
@@ -79,6 +93,7 @@ ReportWiring::ReportWiring(TForm1& form)
   auto tabChanged = engine.tabChanged;
   engine.tabChanged = [this, tabChanged](int mode, int tab) {
     if (tabChanged) tabChanged(mode, tab);
+    if (mode == views::kModeSalesReports) sales_.Invalidate();  // the books may have changed meanwhile
     if (mode != views::kModeTrafficReports) return;
     const int report = tab + logs::kLogTabReportOffset;
     if (report == logs::kReportReferrers)
@@ -89,6 +104,7 @@ ReportWiring::ReportWiring(TForm1& form)
   auto modeSwitched = engine.modeSwitched;
   engine.modeSwitched = [this, modeSwitched](int mode) {
     if (modeSwitched) modeSwitched(mode);
+    if (mode == views::kModeSalesReports) sales_.Invalidate();
     if (mode == views::kModeTrafficReports) view_.Choose(form_.engine().modes[mode].currentTab + logs::kLogTabReportOffset);
   };
   // Report definitions come with the Data file; tables go with every re-read.
