@@ -42,6 +42,41 @@ bool Done(const store::TOrders& o) { return o.inUse != 0 && o.orderFolder == kDo
 // company's own orders have none.
 bool Registered(const store::TOrders& o) { return o.source >= kRegNow; }
 
+int32_t CountryKey(const store::TOrders& o) { return o.country == 255 ? -1 : o.country; }
+
+// The keys of report 1's sections (registration services, affiliates,
+// products, offers, countries), -1 none.
+constexpr int kGlobalKinds[5] = {kKeySources, kKeyAffiliates, kKeyProducts, kKeyOffers, kKeyCountries};
+void GlobalKeys(const store::TOrders& o, int32_t (&keys)[5]) {
+  keys[0] = Registered(o) ? o.source : -1;
+  keys[1] = o.affiliateIndex;
+  keys[2] = o.productIndex;
+  keys[3] = o.offerIndex;
+  keys[4] = CountryKey(o);
+}
+
+// Reports 2..6: whether the order's lines count (done, registered, in the
+// interval, passing the selections of its services and countries and of
+// the report's own key).
+bool Counts(int kind, const store::TOrders& o, const util::BigTime& interval,
+            const std::array<SalesFilter, kSalesKeys>& f) {
+  return Done(o) && Registered(o) && InInterval(interval, o.created) && f[kKeySources].Passes(o.source) &&
+         f[kKeyCountries].Passes(CountryKey(o)) &&
+         (kind != kKeyAffiliates || f[kKeyAffiliates].Passes(o.affiliateIndex)) &&
+         (kind != kKeyOffers || f[kKeyOffers].Passes(o.offerIndex));
+}
+
+// The key a goods line of `o` adds to in the report keyed by `kind`.
+int32_t LineKey(int kind, const store::TOrders& o, const store::TOrderGood& line) {
+  switch (kind) {
+    case kKeyGoods: return line.goodsIndex;
+    case kKeyAffiliates: return o.affiliateIndex;
+    case kKeyOffers: return o.offerIndex;
+    case kKeyCountries: return CountryKey(o);
+    default: return o.source;
+  }
+}
+
 // Closes the sales groups: empty labels dropped, by amount, the top-ten
 // option, then the shared closing.
 class Closer {
@@ -86,20 +121,19 @@ class Closer {
 
 void Global(logs::TReports& r, const SalesInput& in, Closer& closer) {
   WorkingList total, sections[5];
-  const int kinds[5] = {kKeySources, kKeyAffiliates, kKeyProducts, kKeyOffers, kKeyCountries};
   for (const store::TOrders& o : *in.orders) {
     if (!Done(o) || !InInterval(r.interval, o.created)) continue;
     const double total_ = o.total, profit = o.profit;
     total.Add(RU("Продано всего"), 0, -1, o.quantity, total_, profit);
-    const int32_t keys[5] = {Registered(o) ? o.source : -1, o.affiliateIndex, o.productIndex, o.offerIndex,
-                             o.country == 255 ? -1 : o.country};
+    int32_t keys[5];
+    GlobalKeys(o, keys);
     for (int k = 0; k < 5; ++k)
-      if (keys[k] >= 0) sections[k].Add({}, keys[k], -1, o.quantity, total_, profit);
+      if (keys[k] >= 0) sections[k].Add({}, keys[k], keys[k], o.quantity, total_, profit);
   }
   closer.Close(total, std::string(), 0, in, -1);
   const std::string names[5] = {RU("Регистраторы:"), RU("Аффилиаторы:"), RU("Продукты:"), RU("Предложения:"),
                           RU("Страны:")};
-  for (int k = 0; k < 5; ++k) closer.Close(sections[k], names[k], 0, in, kinds[k]);
+  for (int k = 0; k < 5; ++k) closer.Close(sections[k], names[k], 0, in, kGlobalKinds[k]);
 }
 
 // Reports 2..6: the goods lines of the done orders by period.
@@ -109,11 +143,7 @@ void ByKey(int report, logs::TReports& r, const SalesInput& in, Closer& closer) 
   // The orders that count, by date.
   std::vector<const store::TOrders*> orders;
   for (const store::TOrders& o : *in.orders)
-    if (Done(o) && Registered(o) && InInterval(r.interval, o.created) && f[kKeySources].Passes(o.source) &&
-        f[kKeyCountries].Passes(o.country == 255 ? -1 : o.country) &&
-        (kind != kKeyAffiliates || f[kKeyAffiliates].Passes(o.affiliateIndex)) &&
-        (kind != kKeyOffers || f[kKeyOffers].Passes(o.offerIndex)))
-      orders.push_back(&o);
+    if (Counts(kind, o, r.interval, f)) orders.push_back(&o);
   std::stable_sort(orders.begin(), orders.end(),
                    [](const store::TOrders* a, const store::TOrders* b) { return a->created < b->created; });
   if (orders.empty()) return;
@@ -136,18 +166,11 @@ void ByKey(int report, logs::TReports& r, const SalesInput& in, Closer& closer) 
         if (!f[kKeyGoods].Passes(line.goodsIndex)) continue;
         const double second = kind != kKeyGoods && first ? o.profit : 0;
         first = false;
-        int32_t key = -1;
-        switch (kind) {
-          case kKeyGoods: key = line.goodsIndex; break;
-          case kKeyAffiliates: key = o.affiliateIndex; break;
-          case kKeyOffers: key = o.offerIndex; break;
-          case kKeyCountries: key = o.country == 255 ? -1 : o.country; break;
-          default: key = o.source; break;
-        }
+        const int32_t key = LineKey(kind, o, line);
         if (key < 0 && kind == kKeyGoods)
           list.Add(line.name, -1, -1, line.quantity, line.lineTotal, second);
-        else if (key >= 0)
-          list.Add({}, key, -1, line.quantity, line.lineTotal, second);
+        else if (key >= 0)  // the key kept in the row's group key, for the drill-down
+          list.Add({}, key, key, line.quantity, line.lineTotal, second);
       }
     }
     const std::string label = SalesPeriodText(start, period);
@@ -227,6 +250,54 @@ int SalesReportKey(int report) {
     case logs::kReportSalesCountries: return kKeyCountries;
     default: return -1;
   }
+}
+
+std::vector<int32_t> SalesRowOrders(int report, const logs::TReports& r, size_t row, const SalesInput& in) {
+  std::vector<int32_t> out;
+  if (report < logs::kReportGlobal || report >= logs::kReportMoney || row >= r.rows.size() || !in.orders) return out;
+  const views::TReportData& d = r.rows[row];
+  if (d.IsHeading() || (d.groupKey < 0 && d.label.rfind("  ", 0) == 0)) return out;
+  const std::vector<store::TOrders>& orders = *in.orders;
+  if (report == logs::kReportGlobal) {
+    // The section is given by the headings above; the first row is the total.
+    int section = -1;
+    for (size_t i = 0; i < row; ++i) section += r.rows[i].kind == -1 ? 1 : 0;
+    for (size_t i = 0; i < orders.size(); ++i) {
+      const store::TOrders& o = orders[i];
+      if (!Done(o) || !InInterval(r.interval, o.created)) continue;
+      int32_t keys[5];
+      GlobalKeys(o, keys);
+      if (section < 0 || (section < 5 && keys[section] == d.groupKey)) out.push_back(static_cast<int32_t>(i));
+    }
+    return out;
+  }
+  const int kind = SalesReportKey(report);
+  const int period = r.period == kSalesByYear ? kSalesByYear : kSalesByMonth;
+  // The period: the row's own (one row per period) or its heading's.
+  double start = d.periodDate;
+  int32_t key = in.filters[static_cast<size_t>(kind)].single;
+  if (key < 0) {
+    key = d.groupKey;
+    for (size_t i = row; i-- > 0;)
+      if (r.rows[i].kind == -1) {
+        start = r.rows[i].periodDate;
+        break;
+      }
+  }
+  const double end = NextPeriod(start, period);
+  for (size_t i = 0; i < orders.size(); ++i) {
+    const store::TOrders& o = orders[i];
+    if (o.created < start || o.created >= end || !Counts(kind, o, r.interval, in.filters)) continue;
+    for (const store::TOrderGood& line : o.lines) {
+      if (!in.filters[kKeyGoods].Passes(line.goodsIndex)) continue;
+      const int32_t k = LineKey(kind, o, line);
+      if (k == key && (k >= 0 || line.name == d.label)) {
+        out.push_back(static_cast<int32_t>(i));
+        break;
+      }
+    }
+  }
+  return out;
 }
 
 std::string SalesPeriodText(double date, int period) {

@@ -54,6 +54,12 @@ int SalesReportKey(int report);
 // false, with r untouched, for another report.
 bool ComputeSalesReport(int report, logs::TReports& r, const SalesInput& in, const logs::ReportOptions& options);
 
+// The drill-down of a sales row: the indexes of the orders behind data row
+// `row` of report 1..6 as computed from `in` (its period, key and
+// selections), ascending. Empty for headings, the folded rest row, report 7
+// and a row out of range.
+std::vector<int32_t> SalesRowOrders(int report, const logs::TReports& r, size_t row, const SalesInput& in);
+
 // "YYYY MMMM" / "YYYY" of the period holding `date`.
 std::string SalesPeriodText(double date, int period);
 

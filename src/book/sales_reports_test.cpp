@@ -212,6 +212,53 @@ TEST(SalesReports, TopTenFoldsAllButFourIntoTheRest) {
   EXPECT_DOUBLE_EQ(r.rows[5].amount, 96 + 95 + 94 + 93 + 92 + 91);
 }
 
+// The orders behind a row: the rows' own sums come from exactly these.
+TEST(SalesReports, RowsDrillDownToTheirOrders) {
+  const std::vector<store::TOrders> orders = Orders();
+  struct DrillCase {
+    int report;
+    int period;
+    bool all;
+    int filterKind;
+    std::vector<int32_t> filterKeys;
+    std::string heading;  // the row is the first with `label` after this heading ("" from the start)
+    std::string label;
+    std::vector<int32_t> want;
+  };
+  const DrillCase cases[] = {
+      {logs::kReportGlobal, 0, false, -1, {}, "", RU("Продано всего"), {0, 1, 2, 4}},
+      {logs::kReportGlobal, 0, false, -1, {}, "", "C7", {0, 1}},
+      {logs::kReportGlobal, 0, false, -1, {}, "", "P1", {1}},
+      {logs::kReportProducts, kSalesByMonth, true, -1, {}, Month(2026, 1) + Suffix(3), "G0", {0}},
+      {logs::kReportProducts, kSalesByMonth, true, -1, {}, Month(2026, 3), "G0", {2}},
+      {logs::kReportProducts, kSalesByMonth, true, -1, {}, "", "Extra", {1}},
+      {logs::kReportRegistrators, kSalesByYear, true, -1, {}, "2026" + Suffix(2), "S3", {0, 2}},
+      {logs::kReportAffiliates, kSalesByMonth, true, kKeyAffiliates, {0}, "", Month(2026, 3), {2}},
+      {logs::kReportAffiliates, kSalesByMonth, true, kKeyAffiliates, {0}, "", Month(2026, 2), {}},
+      {logs::kReportSalesCountries, kSalesByYear, true, kKeyGoods, {1}, "2025", "C9", {5}},
+  };
+  for (const DrillCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    SalesInput in;
+    in.orders = &orders;
+    in.name = Name;
+    if (c.filterKind >= 0) in.filters[static_cast<size_t>(c.filterKind)] = SalesFilter::Of(c.filterKeys);
+    logs::TReports r;
+    r.period = c.period;
+    r.interval.all = c.all ? 1 : 0;
+    r.interval.from = util::EncodeDate(2026, 1, 1);
+    r.interval.to = util::EncodeDate(2026, 12, 31);
+    ASSERT_TRUE(ComputeSalesReport(c.report, r, in, logs::ReportOptions{}));
+    size_t i = 0;
+    if (!c.heading.empty())
+      while (i < r.rows.size() && r.rows[i].label != c.heading) ++i;
+    while (i < r.rows.size() && r.rows[i].label != c.label) ++i;
+    ASSERT_LT(i, r.rows.size());
+    EXPECT_EQ(SalesRowOrders(c.report, r, i, in), c.want);
+    if (i > 0 && r.rows[i - 1].IsHeading()) EXPECT_TRUE(SalesRowOrders(c.report, r, i - 1, in).empty());
+  }
+}
+
 TEST(SalesReports, OtherReportsAreRefused) {
   logs::TReports r;
   EXPECT_FALSE(ComputeSalesReport(logs::kReportTraffic, r, SalesInput{}, logs::ReportOptions{}));
