@@ -47,6 +47,17 @@ void SalesReportView::Invalidate() {
   reports.ClearTables();
 }
 
+bool SalesReportView::ClickRow(int32_t row) {
+  if (shown_ == 0 || !reports[shown_].ready || row < 0) return false;
+  const SalesTables t = tables ? tables() : SalesTables{};
+  const store::TReportSlot& slot = data_.reportSlots[static_cast<size_t>(shown_ - 1)];
+  const std::vector<int32_t> orders =
+      SalesRowOrders(shown_, reports[shown_], static_cast<size_t>(row), SalesReportInput(t, &slot));
+  if (orders.empty()) return false;
+  if (showOrders) showOrders(orders);
+  return true;
+}
+
 int SalesReportView::ItemCount(int mode, int tab) {
   if (mode != views::kModeSalesReports) return 0;
   const int report = ReportOfTab(tab);
@@ -109,6 +120,7 @@ void SalesReportView::Produce(int mode, views::TViewMode& view, views::ViewPage&
     row->cells[2].text = t.amount;
     row->cells[3].text = t.second;
     if (!d.IsHeading()) {
+      if (report != logs::kReportMoney) row->cells[0].clickKind = views::kClickReportRow;
       row->cells[1].barValue = t.countBar;
       row->cells[2].barValue = t.amountBar;
       row->cells[3].barValue = t.secondBar;

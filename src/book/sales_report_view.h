@@ -4,6 +4,7 @@
 // profit columns. Interface thread.
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "book/sales_report_input.h"
 #include "logs/reports/reports.h"
@@ -23,6 +24,12 @@ class SalesReportView : public views::ViewProducer {
   // The tables the reports read; empty: no orders, no operations.
   std::function<SalesTables()> tables;
 
+  // A data row was pressed: the orders behind it (the drill-down).
+  std::function<void(const std::vector<int32_t>& orders)> showOrders;
+
+  // The drill-down of row `row` (0-based, as rowRecord) of the shown report:
+  // showOrders gets its orders. False for headings, report 7 and the rest row.
+  bool ClickRow(int32_t row);
   // Computes `report` (1..7) now, with the stored selections and options.
   bool Create(int report);
   // Orders, operations or report definitions changed: every table goes and

@@ -51,6 +51,13 @@ TEST(SalesReportView, ShowsTheTabsReportWithMoneyAndProfitColumns) {
   EXPECT_EQ(last.cells[3].text, "1 400");
   EXPECT_EQ(page->rows[0].cells[0].text, util::chooseText(RU("Фильтр:"), "Filter:"));
 
+  // A press on the row gives the orders behind it; a heading gives none.
+  std::vector<int32_t> shown;
+  view.showOrders = [&shown](const std::vector<int32_t>& o) { shown = o; };
+  EXPECT_FALSE(view.ClickRow(0));
+  EXPECT_TRUE(view.ClickRow(1));
+  EXPECT_EQ(shown, (std::vector<int32_t>{0, 1}));
+
   // New orders reach the report once the tables are dropped.
   orders[1].orderFolder = kCancelledOrders;
   view.Invalidate();

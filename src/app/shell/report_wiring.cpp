@@ -41,6 +41,12 @@ ReportWiring::ReportWiring(TForm1& form)
     t.countries = w.countries;
     return t;
   };
+  // The orders behind a sales row become the order view's filter list.
+  sales_.showOrders = [this](const std::vector<int32_t>& orders) {
+    form_.workspace().orderBook.SetFilterList(orders);
+    form_.workspace().ui().SetStatus(util::chooseText(RU("Заказов в фильтре: "), "Orders in the filter: ") +
+                                     std::to_string(orders.size()));
+  };
 
   view_.input = [this] {
     core::Workspace& ws = form_.workspace();
@@ -75,8 +81,11 @@ ReportWiring::ReportWiring(TForm1& form)
   // Presses on the report's cells; other modes keep their own handlers.
   for (int kind : {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType}) {
     auto previous = rows.hooks.clickKind[static_cast<size_t>(kind)];
-    rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, previous](views::ViewEngine& e, const views::CellPress& p) {
+    rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, kind, previous](views::ViewEngine& e,
+                                                                             const views::CellPress& p) {
       if (p.mode == views::kModeTrafficReports) return view_.ClickCell(p);
+      if (p.mode == views::kModeSalesReports && kind == logs::kClickReportRow && p.rowData)
+        return sales_.ClickRow(p.rowData->rowRecord);
       return previous ? previous(e, p) : false;
     };
   }
