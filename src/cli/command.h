@@ -54,5 +54,6 @@ int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);
+int SalesReportCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

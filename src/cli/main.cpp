@@ -50,6 +50,8 @@ constexpr char kUsage[] =
     "  order list [--folder N] [--csv]\n"
     "                        lists the orders\n"
     "  order show N          prints order N\n"
+    "  sales-report KIND [--period month|year] [--from/--to YYYY-MM-DD | --last N | --all] [--csv]\n"
+    "                        prints a sales report of the done orders or the money book\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -101,6 +103,7 @@ int main(int argc, char** argv) {
   if (command == "goods") return GoodsCommand(c, ui);
   if (command == "client") return ClientCommand(c, ui);
   if (command == "order") return OrderCommand(c, ui);
+  if (command == "sales-report") return SalesReportCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");

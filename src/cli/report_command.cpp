@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "cli/command.h"
+#include "cli/report_args.h"
 #include "core/file_ops.h"
 #include "core/site_report.h"
 #include "logs/reports/interval.h"
@@ -50,28 +51,6 @@ int KindReport(const std::string& kind) {
   return 0;
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-
-// A whole number 0..max, or -1.
-long Number(const std::string& s, long max) {
-  if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string::npos) return -1;
-  const long v = std::strtol(s.c_str(), nullptr, 10);
-  return v <= max ? v : -1;
-}
-
-bool ParseDate(const std::string& s, double& date) {
-  int y, m, d;
-  char tail;
-  if (std::sscanf(s.c_str(), "%4d-%2d-%2d%c", &y, &m, &d, &tail) != 3 || y < 1 || m < 1 || m > 12 || d < 1 ||
-      d > util::DaysInMonth(y, m))
-    return false;
-  date = util::EncodeDate(y, m, d);
-  return true;
-}
-
 }  // namespace
 
 int ReportCommand(const Command& c, util::Ui& ui) {
@@ -80,9 +59,10 @@ int ReportCommand(const Command& c, util::Ui& ui) {
     return kDone;
   }
   std::vector<std::string> plain;
-  std::string type, period, from, to, html;
-  long last = -1, hideSmall = -1;
-  bool all = false, showSmall = false, csv = false;
+  std::string type, period, html, error;
+  IntervalArgs interval;
+  long hideSmall = -1;
+  bool showSmall = false, csv = false;
   int blank = -1;
   int64_t unit = 0;
   for (size_t i = 0; i < c.args.size(); ++i) {
@@ -93,18 +73,14 @@ int ReportCommand(const Command& c, util::Ui& ui) {
       return true;
     };
     std::string v;
+    const int taken = interval.Take(c.args, i, error);
+    if (taken < 0) return UsageError(error, kReportUsage);
+    if (taken > 0) continue;
     if (a == "--type") {
       if (!value(type)) return UsageError("--type needs a value", kReportUsage);
     } else if (a == "--period") {
       if (!value(period)) return UsageError("--period needs a value", kReportUsage);
-    } else if (a == "--from") {
-      if (!value(from)) return UsageError("--from needs a date", kReportUsage);
-    } else if (a == "--to") {
-      if (!value(to)) return UsageError("--to needs a date", kReportUsage);
-    } else if (a == "--last") {
-      if (!value(v) || (last = Number(v, 100000)) < 1) return UsageError("--last needs a number of days", kReportUsage);
-    } else if (a == "--all") {
-      all = true;
+
     } else if (a == "--hide-small") {
       if (!value(v) || (hideSmall = Number(v, 1000000000)) < 0)
         return UsageError("--hide-small needs a number", kReportUsage);
@@ -130,8 +106,7 @@ int ReportCommand(const Command& c, util::Ui& ui) {
   if (plain.size() != 2) return UsageError("report needs SITE and KIND", kReportUsage);
   const int report = KindReport(Lower(plain[1]));
   if (report == 0) return UsageError("unknown report kind \"" + plain[1] + "\"", kReportUsage);
-  if ((from.empty()) != (to.empty())) return UsageError("--from and --to go together", kReportUsage);
-  if ((!from.empty()) + (last > 0) + all > 1) return UsageError("give one interval only", kReportUsage);
+  if (util::BigTime probe; !interval.Apply(probe, error)) return UsageError(error, kReportUsage);
   if (showSmall && hideSmall >= 0) return UsageError("--hide-small and --show-small exclude each other", kReportUsage);
 
   core::HeadlessData h(ui);
@@ -156,20 +131,7 @@ int ReportCommand(const Command& c, util::Ui& ui) {
     r.period = p == "day" ? logs::kByDay : p == "month" ? logs::kByMonth : p == "year" ? logs::kByYear : -1;
     if (r.period < 0) return UsageError("--period needs day, month or year", kReportUsage);
   }
-  if (all) {
-    r.interval.all = 1;
-  } else if (last > 0) {
-    r.interval = util::BigTime{};
-    r.interval.all = 0;
-    r.interval.mode = 1;
-    r.interval.n = static_cast<int32_t>(last);
-    logs::UpdateBigTime(r.interval, false);
-  } else if (!from.empty()) {
-    r.interval = util::BigTime{};
-    r.interval.all = 0;
-    if (!ParseDate(from, r.interval.from) || !ParseDate(to, r.interval.to) || r.interval.from > r.interval.to)
-      return UsageError("--from and --to need dates YYYY-MM-DD in order", kReportUsage);
-  }
+  interval.Apply(r.interval, error);
   logs::ReportOptions options = logs::ReportOptionsFrom(h.data.settings);
   if (showSmall) options.hideSmall = false;
   if (hideSmall >= 0) {

@@ -19,6 +19,7 @@ namespace vondrel::app {
 ReportWiring::ReportWiring(TForm1& form)
     : form_(form),
       view_(form.workspace().data, form.workspace().ui()),
+      sales_(form.workspace().data),
       header_(form.rowInteraction(), view_) {
   core::Workspace& ws = form.workspace();
   views::ViewEngine& engine = form.engine();
@@ -27,6 +28,25 @@ ReportWiring::ReportWiring(TForm1& form)
   view_.metrics = &engine.metrics;
   engine.SetReportProducer(&view_);
   engine.SetRowInteraction(&header_);
+  engine.SetProducer(views::kModeSalesReports, &sales_);
+  sales_.tables = [this] {
+    const core::Workspace& w = form_.workspace();
+    book::SalesTables t;
+    t.orders = &w.orders;
+    t.moneys = &w.moneys;
+    t.goods = &w.goodsBook;
+    t.affiliates = &w.affiliates;
+    t.offers = &w.offers;
+    t.categories = &w.data.colourLists[views::kMoneyCategories];
+    t.countries = w.countries;
+    return t;
+  };
+  // The orders behind a sales row become the order view's filter list.
+  sales_.showOrders = [this](const std::vector<int32_t>& orders) {
+    form_.workspace().orderBook.SetFilterList(orders);
+    form_.workspace().ui().SetStatus(util::chooseText(RU("Заказов в фильтре: "), "Orders in the filter: ") +
+                                     std::to_string(orders.size()));
+  };
 
   view_.input = [this] {
     core::Workspace& ws = form_.workspace();
@@ -61,8 +81,11 @@ ReportWiring::ReportWiring(TForm1& form)
   // Presses on the report's cells; other modes keep their own handlers.
   for (int kind : {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType}) {
     auto previous = rows.hooks.clickKind[static_cast<size_t>(kind)];
-    rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, previous](views::ViewEngine& e, const views::CellPress& p) {
+    rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, kind, previous](views::ViewEngine& e,
+                                                                             const views::CellPress& p) {
       if (p.mode == views::kModeTrafficReports) return view_.ClickCell(p);
+      if (p.mode == views::kModeSalesReports && kind == logs::kClickReportRow && p.rowData)
+        return sales_.ClickRow(p.rowData->rowRecord);
       return previous ? previous(e, p) : false;
     };
   }
@@ -79,6 +102,7 @@ ReportWiring::ReportWiring(TForm1& form)
   auto tabChanged = engine.tabChanged;
   engine.tabChanged = [this, tabChanged](int mode, int tab) {
     if (tabChanged) tabChanged(mode, tab);
+    if (mode == views::kModeSalesReports) sales_.Invalidate();  // the books may have changed meanwhile
     if (mode != views::kModeTrafficReports) return;
     const int report = tab + logs::kLogTabReportOffset;
     if (report == logs::kReportReferrers)
@@ -89,6 +113,7 @@ ReportWiring::ReportWiring(TForm1& form)
   auto modeSwitched = engine.modeSwitched;
   engine.modeSwitched = [this, modeSwitched](int mode) {
     if (modeSwitched) modeSwitched(mode);
+    if (mode == views::kModeSalesReports) sales_.Invalidate();
     if (mode == views::kModeTrafficReports) view_.Choose(form_.engine().modes[mode].currentTab + logs::kLogTabReportOffset);
   };
   // Report definitions come with the Data file; tables go with every re-read.

@@ -1,5 +1,5 @@
-// The traffic reports in the main window: the report view as the producer
-// of the report modes, its presses (heading block, rows, headings, header
+// The reports in the main window: the sales report view as the producer of
+// mode 3, the traffic report view as the producer of the other report modes, its presses (heading block, rows, headings, header
 // sort), the interval dialog and the chooser drop-down, recomputation after
 // a re-read, and the report slots read with the Data file. Interface thread.
 #pragma once
@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 
+#include "book/sales_report_view.h"
 #include "logs/reports/report_view.h"
 
 namespace vondrel::app {
@@ -24,6 +25,8 @@ class ReportWiring {
 
   // The view: the producer of mode 5 and the search target of mode 5.
   logs::ReportView& view() { return view_; }
+  // The producer of mode 3 (the sales reports).
+  book::SalesReportView& salesView() { return sales_; }
   // Saving the shown report as a page or CSV (Log menu, row menu).
   ReportExport& exporter() { return *export_; }
 
@@ -39,6 +42,7 @@ class ReportWiring {
 
   TForm1& form_;
   logs::ReportView view_;
+  book::SalesReportView sales_;
   logs::ReportHeaderInteraction header_;
   std::array<double, 6> lastRead_{};  // what the last re-read left: site, files, visitors, rows, months
   std::unique_ptr<ReportExport> export_;

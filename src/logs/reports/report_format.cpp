@@ -21,15 +21,20 @@ int32_t Share(double part, double whole) {
 
 }  // namespace
 
-ReportRowText FormatReportRow(const views::TReportData& row, const views::TReportData* heading) {
+ReportRowText FormatReportRow(const views::TReportData& row, const views::TReportData* heading, bool money) {
   ReportRowText t;
+  if (money) {
+    t.amount = util::FloatToStr2(0, row.amount);
+    t.second = util::FloatToStr2(0, row.second);
+    if (!row.IsHeading()) t.secondBar = Thousandths(std::fabs(row.second), row.maxSecond);
+  }
   if (row.IsHeading()) {
     t.count = util::GroupDigits(row.count);
-    t.amount = util::SizeToStr(static_cast<int64_t>(row.amount));
+    if (!money) t.amount = util::SizeToStr(static_cast<int64_t>(row.amount));
   } else {
     t.count = std::to_string(row.kind);
     const int64_t unit = util::sizeUnit > 0 ? util::sizeUnit : 1;
-    t.amount = util::FloatToStr2(0, row.amount / static_cast<double>(unit));
+    if (!money) t.amount = util::FloatToStr2(0, row.amount / static_cast<double>(unit));
     t.countBar = Thousandths(row.kind, row.maxCount);
     if (row.maxAmount != row.minAmount) t.amountBar = Thousandths(row.amount, row.maxAmount - row.minAmount);
     if (heading && heading->count > 0) t.countShare = Share(row.kind, heading->count);
@@ -37,6 +42,7 @@ ReportRowText FormatReportRow(const views::TReportData& row, const views::TRepor
   }
   if (t.count == "0") t.count.clear();
   if (!t.amount.empty() && t.amount[0] == '0') t.amount.clear();
+  if (!t.second.empty() && t.second[0] == '0') t.second.clear();
   return t;
 }
 

@@ -1,4 +1,4 @@
-// How one row of a traffic report reads on the screen: its count and amount
+// How one row of a report reads on the screen: its count and amount
 // texts, bar lengths and shares. The report view and the command line's
 // report both take their texts from here. Reads util::sizeUnit; interface thread.
 #pragma once
@@ -17,9 +17,13 @@ struct ReportRowText {
   int32_t amountBar = 0;
   int32_t countShare = -1;   // percent of the nearest heading's count, -1 none
   int32_t amountShare = -1;
+  std::string second;        // money rows: the profit; "" for 0
+  int32_t secondBar = 0;
 };
 
-ReportRowText FormatReportRow(const views::TReportData& row, const views::TReportData* heading);
+// Money rows (the sales reports) show amounts as money without decimals,
+// headings included, and their second amount.
+ReportRowText FormatReportRow(const views::TReportData& row, const views::TReportData* heading, bool money = false);
 
 // Walks a table keeping the nearest heading above each row.
 class HeadingTracker {

@@ -47,7 +47,9 @@ std::string PrintableLabel(const std::string& cp1251) {
 
 std::vector<std::pair<std::string, std::string>> ReportHeading(int report, const TReports& r) {
   std::vector<std::pair<std::string, std::string>> lines;
-  lines.emplace_back(chooseText(RU("Интервал:"), "Interval:"), util::BigTimeToStr(r.interval, r.period));
+  // The sales reports count their periods from the month.
+  const int style = IsSalesReport(report) ? r.period + kByMonth : r.period;
+  lines.emplace_back(chooseText(RU("Интервал:"), "Interval:"), util::BigTimeToStr(r.interval, style));
   const std::vector<std::string> periods = PeriodNames(report);
   if (r.period >= 0 && r.period < static_cast<int>(periods.size()))
     lines.emplace_back(chooseText(RU("Тип отчета:"), "Report type:"), periods[static_cast<size_t>(r.period)]);
@@ -66,15 +68,17 @@ std::string ReportAsText(int report, const TReports& r) {
   out += "\n";
 
   struct Cells {
-    std::string label, count, countShare, amount, amountShare;
+    std::string label, count, countShare, amount, amountShare, second;
   };
+  const bool money = IsSalesReport(report);
+  const bool profit = money && report != kReportMoney;
   std::vector<Cells> cells;
   cells.reserve(r.rows.size());
   HeadingTracker headings(r.rows);
   bool underSubGroup = false, underHeading = false;
   for (size_t i = 0; i < r.rows.size(); ++i) {
     const views::TReportData& row = r.rows[i];
-    const ReportRowText t = FormatReportRow(row, headings.Above(i));
+    const ReportRowText t = FormatReportRow(row, headings.Above(i), money);
     std::string indent;
     if (row.kind == -1) {
       underHeading = true;
@@ -85,27 +89,31 @@ std::string ReportAsText(int report, const TReports& r) {
     } else {
       indent = std::string(underSubGroup ? 4 : underHeading ? 2 : 0, ' ');
     }
-    cells.push_back({indent + PrintableLabel(row.label), t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare)});
+    cells.push_back({indent + PrintableLabel(row.label), t.count, ShareText(t.countShare), t.amount, ShareText(t.amountShare),
+                     profit ? t.second : std::string()});
   }
-  size_t w[5] = {0, 0, 0, 0, 0};
+  size_t w[6] = {0, 0, 0, 0, 0, 0};
   for (const Cells& c : cells) {
     w[0] = std::max(w[0], c.label.size());
     w[1] = std::max(w[1], c.count.size());
     w[2] = std::max(w[2], c.countShare.size());
     w[3] = std::max(w[3], c.amount.size());
     w[4] = std::max(w[4], c.amountShare.size());
+    w[5] = std::max(w[5], c.second.size());
   }
   for (const Cells& c : cells) {
     std::string l = Pad(c.label, w[0], false) + "  " + Pad(c.count, w[1], true) + " " + Pad(c.countShare, w[2], true) +
-                    "  " + Pad(c.amount, w[3], true) + " " + Pad(c.amountShare, w[4], true);
+                    "  " + Pad(c.amount, w[3], true) + " " + Pad(c.amountShare, w[4], true) +
+                    "  " + Pad(c.second, w[5], true);
     while (!l.empty() && l.back() == ' ') l.pop_back();
     out += l + "\n";
   }
   return out;
 }
 
-std::string ReportAsCsv(const TReports& r) {
-  std::string out = "kind,label,count,amount,count_share,amount_share,period\n";
+std::string ReportAsCsv(const TReports& r, bool profit) {
+  std::string out = profit ? "kind,label,count,amount,count_share,amount_share,period,profit\n"
+                           : "kind,label,count,amount,count_share,amount_share,period\n";
   HeadingTracker headings(r.rows);
   char buf[64];
   for (size_t i = 0; i < r.rows.size(); ++i) {
@@ -119,6 +127,10 @@ std::string ReportAsCsv(const TReports& r) {
     out += t.amountShare < 0 ? std::string() : std::to_string(t.amountShare);
     out += ',';
     if (row.periodDate != 0) out += util::FormatDateTime("yyyy-mm-dd", row.periodDate);
+    if (profit) {
+      std::snprintf(buf, sizeof buf, ",%.0f", std::round(row.second));
+      out += buf;
+    }
     out += '\n';
   }
   return out;

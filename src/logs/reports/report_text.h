@@ -1,4 +1,4 @@
-// A computed traffic report as plain text (aligned columns, as the report
+// A computed report as plain text (aligned columns, as the report
 // view shows it) or as CSV with raw numbers. Texts are UTF-8 for output.
 // Reads util::sizeUnit; any thread that owns the report.
 #pragma once
@@ -23,8 +23,12 @@ std::string PrintableLabel(const std::string& cp1251);
 // The heading block (interval, period, type) and the rows: label, count,
 // its share, amount in the size unit (headings: a size text), its share.
 std::string ReportAsText(int report, const TReports& r);
-// A header line, then per row: kind, label, count, amount in bytes, the two
-// shares (empty when none), period date as yyyy-mm-dd (empty when none).
-std::string ReportAsCsv(const TReports& r);
+// A header line, then per row: kind, label, count, amount in bytes (sales
+// reports: money), the two shares (empty when none), period date as
+// yyyy-mm-dd (empty when none); with `profit` a last column of the second
+// amount (the sales reports' profit).
+std::string ReportAsCsv(const TReports& r, bool profit = false);
+// Reports 1..7: their amounts are money, with a profit column in 1..6.
+inline bool IsSalesReport(int report) { return report >= kReportGlobal && report <= kReportMoney; }
 
 }  // namespace vondrel::logs

@@ -265,6 +265,7 @@ ReportOptions ReportOptionsFrom(const std::array<store::TSetting, store::kSettin
   o.hideSmall = s[store::kSetReportHideSmallVisitors].on != 0;
   o.smallLimit = s[store::kSetReportHideSmallVisitors].value;
   o.percentage = s[store::kSetPercentage].on != 0;
+  o.top10 = s[store::kSetReportTop10].on != 0;
   return o;
 }
 

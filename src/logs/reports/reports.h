@@ -43,6 +43,7 @@ struct ReportOptions {
   bool hideSmall = true;
   int32_t smallLimit = 1;
   bool percentage = true;
+  bool top10 = false;  // sales groups of more than 8 entries keep 4 and the rest
 };
 ReportOptions ReportOptionsFrom(const std::array<store::TSetting, store::kSettingsCount>& settings);
 
