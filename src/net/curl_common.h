@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "net/transfer.h"
@@ -24,6 +25,7 @@ struct Sink {
   int fd = -1;
   std::string* text = nullptr;
   int writeErrno = 0;  // set when writing to fd failed
+  int64_t written = 0;  // bytes taken
 };
 // CURLOPT_WRITEFUNCTION for a Sink.
 size_t Write(char* data, size_t size, size_t count, void* user);

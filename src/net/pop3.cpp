@@ -202,8 +202,8 @@ NetStatus Pop3Client::Headers(int32_t number, std::string& headers, std::atomic<
   return s;
 }
 
-NetStatus Pop3Client::Fetch(int32_t number, const std::string& outPath, const Progress& progress,
-                            std::atomic<bool>& cancel) {
+NetStatus Pop3Client::Fetch(int32_t number, int64_t listedSize, const std::string& outPath,
+                            const Progress& progress, std::atomic<bool>& cancel) {
   NetStatus s;
   if (!Handle(s)) return s;
   Sink sink;
@@ -212,6 +212,12 @@ NetStatus Pop3Client::Fetch(int32_t number, const std::string& outPath, const Pr
   Prepare(std::to_string(number), nullptr, true);
   curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_WRITEDATA, &sink);
   s = Perform(&cancel, &progress);
+  // libcurl ends a transfer cut off by the server as if it were complete;
+  // a message shorter than the server listed it was cut off.
+  if (s.ok() && listedSize > 0 && sink.written < listedSize) {
+    s = {NetError::Unreachable, "the connection ended during the message"};
+    connected_ = false;
+  }
   const bool closed = ::close(sink.fd) == 0;
   if (s.ok() && !closed) s = {NetError::Transfer, "cannot write: " + outPath + ": " + std::strerror(errno)};
   if (sink.writeErrno) s = {NetError::Transfer, "cannot write: " + outPath + ": " + std::strerror(sink.writeErrno)};

@@ -36,8 +36,12 @@ class Pop3Client {
   NetStatus List(std::vector<Pop3Entry>& messages, std::atomic<bool>& cancel);
   // TOP n 0: the header block of message n (at most 1 MB kept).
   NetStatus Headers(int32_t number, std::string& headers, std::atomic<bool>& cancel);
-  // RETR n into a new file outPath (made 0600); on failure the file is removed.
-  NetStatus Fetch(int32_t number, const std::string& outPath, const Progress& progress, std::atomic<bool>& cancel);
+  // RETR n into a new file outPath (made 0600); on failure the file is
+  // removed. Fewer bytes than listedSize (the size List gave; 0 or less:
+  // not checked) is a connection that ended during the message (libcurl
+  // does not tell that apart from the end of the message).
+  NetStatus Fetch(int32_t number, int64_t listedSize, const std::string& outPath, const Progress& progress,
+                  std::atomic<bool>& cancel);
   // DELE n: marks message n; carried out by Disconnect.
   NetStatus Delete(int32_t number);
   // Ends the session with QUIT while the connection is open (the server then

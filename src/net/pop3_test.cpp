@@ -61,12 +61,12 @@ TEST_F(Pop3Session, ListsReadsHeadersFetchesAndDeletesOnQuit) {
   EXPECT_EQ(headers.find("Bye"), std::string::npos);
 
   const std::string out = dir.file("1.eml");
-  ASSERT_TRUE(pop.Fetch(1, out, {}, cancel).ok());
+  ASSERT_TRUE(pop.Fetch(1, list[0].size, out, {}, cancel).ok());
   EXPECT_EQ(testing::ReadAll(out), Message("first", "Hello\r\n.dot line\r\n"));
   struct stat st {};
   ASSERT_EQ(stat(out.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
-  EXPECT_FALSE(pop.Fetch(1, out, {}, cancel).ok()) << "an existing file is never overwritten";
+  EXPECT_FALSE(pop.Fetch(1, list[0].size, out, {}, cancel).ok()) << "an existing file is never overwritten";
 
   ASSERT_TRUE(pop.Delete(1).ok());
   EXPECT_EQ(server->Messages(), 2u) << "deletion waits for QUIT";
@@ -93,7 +93,7 @@ TEST_F(Pop3Session, LargeMessageStreamsToTheFile) {
   pop.Connect(server->host(), kUser, kPassword);
   int64_t seen = 0;
   const std::string out = dir.file("big.eml");
-  ASSERT_TRUE(pop.Fetch(1, out, [&](int64_t n) { seen = n; }, cancel).ok());
+  ASSERT_TRUE(pop.Fetch(1, 0, out, [&](int64_t n) { seen = n; }, cancel).ok());
   struct stat st {};
   ASSERT_EQ(stat(out.c_str(), &st), 0);
   EXPECT_EQ(static_cast<size_t>(st.st_size), Message("big", body).size());

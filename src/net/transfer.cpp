@@ -39,6 +39,7 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     }
     done += static_cast<size_t>(w);
   }
+  sink->written += static_cast<int64_t>(n);
   return n;
 }
 

@@ -1,6 +1,7 @@
 #include "testing/pop3_server.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <pwd.h>
 #include <signal.h>
@@ -10,6 +11,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -102,6 +105,11 @@ bool Pop3Server::Start() {
   const std::string conf = folder_ + "dovecot.conf";
   const pid_t pid = fork();
   if (pid == 0) {
+    // Never the test's own output: a server left behind must not hold it open.
+    const int quiet = open("/dev/null", O_RDWR);
+    dup2(quiet, 0);
+    dup2(quiet, 1);
+    dup2(quiet, 2);
     execl(program, program, "-F", "-c", conf.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -116,8 +124,28 @@ bool Pop3Server::Start() {
   return false;
 }
 
+void Pop3Server::DropSessions() {
+  if (pid_ <= 0) return;
+  std::error_code ec;
+  for (const auto& e : std::filesystem::directory_iterator("/proc", ec)) {
+    std::ifstream in(e.path() / "stat");
+    std::string stat;
+    if (!std::getline(in, stat)) continue;
+    // "pid (name) state ppid ...": the name may hold spaces, the last ")" ends it.
+    const size_t close = stat.rfind(')');
+    const size_t open = stat.find('(');
+    if (close == std::string::npos || open == std::string::npos) continue;
+    const std::string name = stat.substr(open + 1, close - open - 1);
+    int ppid = 0;
+    char state = 0;
+    if (std::sscanf(stat.c_str() + close + 1, " %c %d", &state, &ppid) != 2 || ppid != pid_) continue;
+    if (name == "pop3") kill(std::atoi(stat.c_str()), SIGKILL);
+  }
+}
+
 void Pop3Server::Stop() {
   if (pid_ <= 0) return;
+  DropSessions();
   kill(pid_, SIGTERM);
   waitpid(pid_, nullptr, 0);
   pid_ = -1;

@@ -31,7 +31,10 @@ class Pop3Server {
   void AddMessage(const std::string& name, const std::string& bytes);
   // The messages in the mailbox.
   size_t Messages() const;
-  // Stops the server: its sessions end at once (open connections drop).
+  // Kills the mailbox processes: open sessions drop without QUIT, so the
+  // deletions they were sent are not carried out.
+  void DropSessions();
+  // Stops the server after dropping its sessions.
   void Stop();
   // Starts it again on the same port and mailbox.
   bool Start();
