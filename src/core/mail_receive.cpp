@@ -104,18 +104,16 @@ void ReceiveAccount(const store::TDownloads& account, const ReceiveOptions& opti
         r.status = got;
         return;
       }
-      if (!got.ok()) {
+      // A message the server refuses or that does not read as one stays
+      // on the server; the run goes on with the next.
+      const bool filed = got.ok() && file && file(path);
+      ::unlink(path.c_str());
+      if (!filed) {
         ++r.failed;
         run.errors = true;
         status(RU("Ошибка при получении письма: ") + Num(e.number) + RU(" (Размер: ") + util::SizeToStr2(e.size) +
                ")");
         continue;
-      }
-      const bool filed = file && file(path);
-      ::unlink(path.c_str());
-      if (!filed) {
-        r.status = {net::NetError::Transfer, "the message could not be filed"};
-        return;
       }
       ++r.filed;
     }

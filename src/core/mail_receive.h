@@ -35,7 +35,7 @@ struct AccountReceipt {
   int32_t listed = 0;      // messages waiting on the server
   int32_t filed = 0;
   int32_t deleted = 0;     // deletions sent (carried out at QUIT)
-  int32_t failed = 0;      // messages that could not be fetched
+  int32_t failed = 0;      // messages that could not be fetched or filed
   net::NetStatus status;   // why the account stopped early; ok when it did not
 };
 
@@ -48,7 +48,8 @@ struct ReceiveResult {
 };
 
 // Files the fetched message in the file at `path` (the file is removed
-// afterwards); false when filing failed, which ends the account.
+// afterwards); false when it is no message: it counts as failed and stays
+// on the server.
 using FileMessage = std::function<bool(const std::string& path)>;
 // A status line for the user (cp1251).
 using StatusLine = std::function<void(const std::string& text)>;

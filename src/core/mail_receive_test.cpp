@@ -106,6 +106,8 @@ TEST_F(MailReceive, FilingRefusedKeepsTheMessageOnTheServer) {
   const ReceiveResult r = Run({Account(server->host())}, [&] { return subjects.size() < 2; });
   EXPECT_TRUE(r.errors);
   EXPECT_EQ(r.accounts[0].filed, 1);
+  EXPECT_EQ(r.accounts[0].failed, 1);
+  EXPECT_TRUE(r.accounts[0].status.ok()) << "the account goes on";
   EXPECT_EQ(server->Messages(), 1u) << "the filed message went at QUIT, the other stays";
 }
 
