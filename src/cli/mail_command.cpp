@@ -3,7 +3,8 @@
 //             mail account add NAME ...
 // list, show and attachments read the mail records of the data folder in
 // either edition and never write them, so they run beside the program;
-// import files messages and needs the data folder to itself.
+// import and receive file messages and, with account add, need the data
+// folder to itself.
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
