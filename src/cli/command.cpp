@@ -1,6 +1,10 @@
 #include "cli/command.h"
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <fstream>
 
 #include "logs/sites/site_ops.h"
 #include "util/cp1251.h"
@@ -71,6 +75,30 @@ int SiteArgument(const core::HeadlessData& h, const std::string& utf8Name) {
 int OpenSite(core::HeadlessData& h, const Command& c, const std::string& utf8Name, bool write) {
   if (!OpenData(h, c, write)) return -1;
   return SiteArgument(h, utf8Name);
+}
+
+bool ReadPassword(const std::string& file, std::string& password) {
+  if (!file.empty()) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::getline(in, password);
+  } else {
+    const bool terminal = isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
+      termios quiet = saved;
+      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+      std::fputs("Password: ", stderr);
+    }
+    for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) password += static_cast<char>(c);
+    if (terminal) {
+      tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+      std::fputs("\n", stderr);
+    }
+  }
+  if (!password.empty() && password.back() == '\r') password.pop_back();
+  return true;
 }
 
 }  // namespace vondrel::cli

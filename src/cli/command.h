@@ -27,6 +27,9 @@ bool OpenData(core::HeadlessData& h, const Command& c, bool write, bool create =
 // Saves the Data file; false after printing "cannot save the Data file in
 // <folder>: <reason>".
 bool SaveData(core::HeadlessData& h);
+// A password from the first line of `file`, else of standard input (without
+// echo on a terminal); false when the file cannot be read.
+bool ReadPassword(const std::string& file, std::string& password);
 // A CSV field: the UTF-8 text as it is, or quoted (inner quotes doubled)
 // when it holds a comma, a quote or a line break.
 std::string CsvField(const std::string& utf8);

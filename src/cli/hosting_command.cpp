@@ -1,9 +1,5 @@
 // vondrel-cli hosting add NAME --host H --user U --dir D --files PREFIX ...
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
-#include <fstream>
 
 #include "cli/command.h"
 #include "logs/sites/hosting_ops.h"
@@ -27,30 +23,6 @@ constexpr char kUsage[] =
     "            With neither, FTP is used.\n"
     "  The password is read from the first line of FILE, else of standard input\n"
     "  (without echo on a terminal); never from the command line.\n";
-
-bool ReadPassword(const std::string& file, std::string& password) {
-  if (!file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::getline(in, password);
-  } else {
-    const bool terminal = isatty(STDIN_FILENO) == 1;
-    termios saved{};
-    if (terminal && tcgetattr(STDIN_FILENO, &saved) == 0) {
-      termios quiet = saved;
-      quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
-      tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-      std::fputs("Password: ", stderr);
-    }
-    for (int c; (c = std::fgetc(stdin)) != EOF && c != '\n';) password += static_cast<char>(c);
-    if (terminal) {
-      tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-      std::fputs("\n", stderr);
-    }
-  }
-  if (!password.empty() && password.back() == '\r') password.pop_back();
-  return true;
-}
 
 int Add(const Command& c) {
   if (c.args.size() < 2 || c.args[1].empty() || c.args[1][0] == '-')

@@ -1,9 +1,14 @@
 // vondrel-cli mail list | mail show N | mail attachments N [--save DIR]
-//             mail import FILE... [--sent]
+//             mail import FILE... [--sent] | mail receive [ACCOUNT] [--delete]
+//             mail account add NAME ...
 // list, show and attachments read the mail records of the data folder in
 // either edition and never write them, so they run beside the program;
-// import files messages and needs the data folder to itself.
+// import and receive file messages and, with account add, need the data
+// folder to itself.
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
+#include <functional>
 #include <cstdlib>
 #include <memory>
 #include <filesystem>
@@ -14,6 +19,10 @@
 #include "book/eml_import.h"
 #include "book/mail_filing.h"
 #include "cli/command.h"
+#include "cli/interrupt.h"
+#include "core/mail_receive.h"
+#include "mail/mime_message.h"
+#include "net/transfer.h"
 #include "store/block_store.h"
 #include "store/kinds.h"
 #include "views/colour_list.h"
@@ -32,11 +41,18 @@
 namespace vondrel::cli {
 namespace {
 
+// Ids of messages filed with a deletion asked, kept until their server no
+// longer lists them.
+constexpr char kFiledUidsFile[] = "MailFiledIds.txt";
+
 constexpr char kUsage[] =
     "Usage: vondrel-cli [--data DIR] mail list [--folder N] [--csv]\n"
     "       vondrel-cli [--data DIR] mail show N\n"
     "       vondrel-cli [--data DIR] mail attachments N [--save DIR]\n"
     "       vondrel-cli [--data DIR] mail import FILE... [--sent]\n"
+    "       vondrel-cli [--data DIR] mail receive [ACCOUNT] [--delete]\n"
+    "       vondrel-cli [--data DIR] mail account add NAME --pop HOST[:PORT] --smtp HOST[:PORT]\n"
+    "                   --user USER --email ADDRESS [--password-file FILE]\n"
     "\n"
     "  list         the mails: index, folder, date, from, subject, attachments.\n"
     "               --folder N keeps one folder (0 received, 1 sent, 2 created,\n"
@@ -48,7 +64,14 @@ constexpr char kUsage[] =
     "               never over an existing file.\n"
     "  import       files each message file (EML) as a received mail, or with\n"
     "               --sent as a sent one, with its client found by address;\n"
-    "               prints per file its path and the new mail's index.\n";
+    "               prints per file its path and the new mail's index.\n"
+    "  receive      gets every message of the accounts with receiving on (or of\n"
+    "               ACCOUNT) over POP3 and files it as a received mail; with\n"
+    "               --delete each message filed is deleted on the server. Prints\n"
+    "               per account: host, listed, filed, deleted, failed. Ctrl+C stops.\n"
+    "  account add  adds the mail account NAME, or changes the one of that name.\n"
+    "               The password is read from the first line of FILE, else of\n"
+    "               standard input; never from the command line.\n";
 
 // Opens the data folder and reads its mail files; a damaged one is named
 // on stderr and reads as empty.
@@ -208,25 +231,17 @@ struct BookFiles {
   store::BlockStore users, orders;
 };
 
-int Import(const Command& c, util::Ui& ui) {
-  std::vector<std::string> files;
-  uint8_t folder = mail::kFolderReceived;
-  for (size_t i = 1; i < c.args.size(); ++i) {
-    if (c.args[i] == "--sent") {
-      folder = mail::kFolderSent;
-    } else if (c.args[i].starts_with("--")) {
-      return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
-    } else {
-      files.push_back(c.args[i]);
-    }
-  }
-  if (files.empty()) return UsageError("mail import needs at least one file", kUsage);
+// Opens the data folder for filing, runs `work` with a filer over its mail
+// and client tables and saves what it filed. `work` returns whether all went
+// well; the exit code follows it.
+int WithFiler(const Command& c, util::Ui& ui, const char* what,
+              const std::function<bool(core::HeadlessData&, book::MailFiler&)>& work) {
   core::HeadlessData h(ui);
   if (!OpenData(h, c, true)) return kFailed;
   mail::MailFiles m(h.dataFolder());
   m.accounts = h.data.mailAccounts;
   if (const std::vector<std::string> damaged = m.Load(); !damaged.empty())
-    return Fail("cannot import: " + util::Utf8ToCp1251(damaged.front()) + " is damaged");
+    return Fail(std::string("cannot ") + what + ": " + util::Utf8ToCp1251(damaged.front()) + " is damaged");
   BookFiles book(m, h.dataFolder());
   if (!book.users.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.users.DatPath()));
   if (!book.orders.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.orders.DatPath()));
@@ -243,19 +258,143 @@ int Import(const Command& c, util::Ui& ui) {
   book::MailFiler filer(clients);
   const views::ColourList& states = h.data.colourLists[views::kClientStates];
   if (states.size() > 7) filer.webFormKind = states[7].name;
-  bool failed = false;
-  for (const book::EmlImport& r : book::ImportEmlFiles(filer, files, folder, false)) {
-    if (r.mail < 0) {
-      Fail(r.error);
-      failed = true;
-    } else {
-      std::printf("%s\t%d\n", r.path.c_str(), r.mail);
-    }
-  }
+  const bool ok = work(h, filer);
   mail::SortMails(m.store);
   h.data.folderLists.mailFolders = m.folderLists;
   if (!SaveData(h)) return kFailed;
-  return failed ? kFailed : kDone;
+  return ok ? kDone : kFailed;
+}
+
+int Import(const Command& c, util::Ui& ui) {
+  std::vector<std::string> files;
+  uint8_t folder = mail::kFolderReceived;
+  for (size_t i = 1; i < c.args.size(); ++i) {
+    if (c.args[i] == "--sent") {
+      folder = mail::kFolderSent;
+    } else if (c.args[i].starts_with("--")) {
+      return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
+    } else {
+      files.push_back(c.args[i]);
+    }
+  }
+  if (files.empty()) return UsageError("mail import needs at least one file", kUsage);
+  return WithFiler(c, ui, "import", [&](core::HeadlessData&, book::MailFiler& filer) {
+    bool failed = false;
+    for (const book::EmlImport& r : book::ImportEmlFiles(filer, files, folder, false)) {
+      if (r.mail < 0) {
+        Fail(r.error);
+        failed = true;
+      } else {
+        std::printf("%s\t%d\n", r.path.c_str(), r.mail);
+      }
+    }
+    return !failed;
+  });
+}
+
+int Receive(const Command& c, util::Ui& ui) {
+  std::string name;
+  core::ReceiveOptions options;
+  for (size_t i = 1; i < c.args.size(); ++i) {
+    if (c.args[i] == "--delete") options.deleteOnServer = true;
+    else if (c.args[i].starts_with("--")) return UsageError("unknown option \"" + c.args[i] + "\"", kUsage);
+    else if (name.empty()) name = util::Utf8ToCp1251(c.args[i]);
+    else return UsageError("mail receive takes one ACCOUNT", kUsage);
+  }
+  return WithFiler(c, ui, "receive", [&](core::HeadlessData& h, book::MailFiler& filer) {
+    const std::vector<store::TDownloads>& accounts = h.data.mailAccounts;
+    std::vector<size_t> which;
+    if (name.empty()) {
+      which = core::ReceivingAccounts(accounts);
+    } else {
+      for (size_t i = 0; i < accounts.size(); ++i)
+        if (accounts[i].inUse && accounts[i].name == name) which.push_back(i);
+      if (which.empty()) {
+        Fail("there is no mail account \"" + name + "\"");
+        return false;
+      }
+    }
+    options.uidFile = h.dataFolder() + kFiledUidsFile;
+    const core::FileMessage file = [&](const std::string& path) {
+      mail::MimeMessage message;
+      if (!message.ReadFile(path)) return false;
+      const book::FilingResult r = filer.MessageMail(message, mail::kFolderReceived);
+      return r.mail >= 0;
+    };
+    const core::StatusLine status = [](const std::string& text) {
+      std::fprintf(stderr, "%s\n", util::Cp1251ToUtf8(text).c_str());
+    };
+    const core::ReceiveResult r = RunInterruptible([&](std::atomic<bool>& cancel) {
+      return core::ReceiveMail(accounts, which, options, file, status, cancel);
+    });
+    filer.book().UpdateUsers();
+    for (const core::AccountReceipt& a : r.accounts) {
+      std::printf("%s\t%d listed\t%d filed\t%d deleted\t%d failed\n", a.host.c_str(), a.listed, a.filed, a.deleted,
+                  a.failed);
+      if (!a.status.ok()) Fail(a.host + ": " + util::Utf8ToCp1251(a.status.text));
+    }
+    if (r.cancelled) Fail("cancelled");
+    return !r.errors && !r.cancelled;
+  });
+}
+
+// The account NAME (cp1251) of the list; a new one when there is none.
+int AccountAdd(const Command& c) {
+  if (c.args.size() < 3 || c.args[2].empty() || c.args[2][0] == '-')
+    return UsageError("mail account add needs a NAME", kUsage);
+  store::TDownloads a;
+  a.name = util::Utf8ToCp1251(c.args[2]);
+  std::string passwordFile;
+  struct Option {
+    const char* flag;
+    std::string* value;
+    bool given;
+  } options[] = {{"--pop", &a.pop, false},   {"--smtp", &a.smtp, false},
+                 {"--user", &a.user, false}, {"--email", &a.email, false},
+                 {"--password-file", &passwordFile, false}};
+  for (size_t i = 3; i < c.args.size(); ++i) {
+    const std::string& arg = c.args[i];
+    if (arg == "--password" || arg.rfind("--password=", 0) == 0)
+      return UsageError("the password is read from standard input or --password-file, never from the command line",
+                        kUsage);
+    Option* o = nullptr;
+    for (Option& candidate : options)
+      if (arg == candidate.flag) o = &candidate;
+    if (!o) return UsageError("unknown option \"" + arg + "\"", kUsage);
+    if (i + 1 >= c.args.size()) return UsageError(arg + " needs a value", kUsage);
+    *o->value = c.args[++i];
+    o->given = true;
+  }
+  for (size_t k = 0; k < 4; ++k)
+    if (!options[k].given) return UsageError("mail account add needs --pop, --smtp, --user and --email", kUsage);
+  if (!ReadPassword(passwordFile, a.password)) return Fail("cannot read the password file " + passwordFile);
+
+  util::NullUi quiet;
+  core::HeadlessData h(quiet);
+  bool saved = false;
+  bool changed = false;
+  if (OpenData(h, c, true, true)) {
+    std::vector<store::TDownloads>& list = h.data.mailAccounts;
+    auto it = std::find_if(list.begin(), list.end(), [&](const store::TDownloads& x) { return x.inUse && x.name == a.name; });
+    changed = it != list.end();
+    if (changed) {
+      // The rest of the account (header, signature, identity) stays.
+      it->pop = a.pop;
+      it->smtp = a.smtp;
+      it->user = a.user;
+      it->email = a.email;
+      it->password = a.password;
+    } else {
+      a.inUse = 1;
+      a.receive = 1;
+      list.push_back(a);
+    }
+    saved = SaveData(h);
+  }
+  net::Wipe(a.password);
+  if (!saved) return kFailed;
+  std::printf("%s %s\n", c.args[2].c_str(), changed ? "changed" : "added");
+  return kDone;
 }
 
 }  // namespace
@@ -265,11 +404,16 @@ int MailCommand(const Command& c, util::Ui& ui) {
     std::fputs(kUsage, stdout);
     return kDone;
   }
-  if (c.args.empty()) return UsageError("mail needs list, show, attachments or import", kUsage);
+  if (c.args.empty()) return UsageError("mail needs list, show, attachments, import, receive or account", kUsage);
   if (c.args[0] == "list") return List(c, ui);
   if (c.args[0] == "show") return Show(c, ui);
   if (c.args[0] == "attachments") return Attachments(c, ui);
   if (c.args[0] == "import") return Import(c, ui);
+  if (c.args[0] == "receive") return Receive(c, ui);
+  if (c.args[0] == "account") {
+    if (c.args.size() > 1 && c.args[1] == "add") return AccountAdd(c);
+    return UsageError("mail account needs add", kUsage);
+  }
   return UsageError("unknown mail command \"" + c.args[0] + "\"", kUsage);
 }
 

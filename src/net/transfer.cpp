@@ -1,4 +1,5 @@
 #include "net/transfer.h"
+#include "net/curl_common.h"
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -14,23 +15,12 @@
 #include "util/status.h"
 
 namespace vondrel::net {
-namespace {
-
-constexpr long kConnectSeconds = 30;
-constexpr long kStallSeconds = 60;    // a transfer slower than 1 byte/s this long is dropped
-constexpr size_t kMaxListing = 64u << 20;
+namespace detail {
 
 void GlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
-// Where received bytes go: a file descriptor or a bounded text.
-struct Sink {
-  int fd = -1;
-  std::string* text = nullptr;
-  int writeErrno = 0;  // set when writing to fd failed
-};
 
 size_t Write(char* data, size_t size, size_t count, void* user) {
   auto* sink = static_cast<Sink*>(user);
@@ -49,13 +39,9 @@ size_t Write(char* data, size_t size, size_t count, void* user) {
     }
     done += static_cast<size_t>(w);
   }
+  sink->written += static_cast<int64_t>(n);
   return n;
 }
-
-struct Watch {
-  const std::atomic<bool>* cancel = nullptr;
-  const Progress* progress = nullptr;
-};
 
 int OnProgress(void* user, curl_off_t, curl_off_t now, curl_off_t, curl_off_t) {
   auto* w = static_cast<Watch*>(user);
@@ -93,6 +79,28 @@ NetError Classify(CURLcode code, long response) {
       return NetError::Transfer;
   }
 }
+
+void SetCommon(CURL* c, char* error) {
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
+}
+
+void Hide(std::string& text, const std::string* secret) {
+  if (!secret || secret->empty()) return;
+  for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3))
+    text.replace(at, secret->size(), "***");
+}
+
+}  // namespace detail
+
+namespace {
+using namespace detail;
 
 std::string Escape(CURL* curl, const std::string& text) {
   char* e = curl_easy_escape(curl, text.data(), static_cast<int>(text.size()));
@@ -176,12 +184,6 @@ struct Replies {
   const std::string* password = nullptr;
 };
 
-void Hide(std::string& text, const std::string* secret) {
-  if (!secret || secret->empty()) return;
-  for (size_t at = text.find(*secret); at != std::string::npos; at = text.find(*secret, at + 3))
-    text.replace(at, secret->size(), "***");
-}
-
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
   auto* r = static_cast<Replies*>(user);
   const size_t n = size * count;
@@ -210,17 +212,6 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
 std::string FailureText(CURLcode code, const char* buffer, const Replies& replies) {
   return replies.failed.empty() ? (buffer && *buffer ? std::string(buffer) : std::string(curl_easy_strerror(code)))
                                 : replies.failed;
-}
-
-void SetCommon(CURL* c, char* error) {
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT, kConnectSeconds);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(c, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, OnProgress);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, Write);
 }
 
 }  // namespace
