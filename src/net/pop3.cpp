@@ -39,14 +39,6 @@ size_t OnReply(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-bool UsableHost(const std::string& host) {
-  if (host.empty()) return false;
-  for (char c : host)
-    if (c == '/' || c == '@' || c == '?' || c == '#' || c == '\\' || static_cast<unsigned char>(c) <= ' ')
-      return false;
-  return true;
-}
-
 // "n rest" lines of a multi-line reply; calls take(n, rest) for each.
 template <class Take>
 void ForLines(const std::string& text, Take take) {
@@ -90,40 +82,6 @@ std::vector<Pop3Entry> ParsePop3List(const std::string& list, const std::string&
   return out;
 }
 
-Pop3Client::Pop3Client() { GlobalInit(); }
-
-Pop3Client::~Pop3Client() { Disconnect(); }
-
-void Pop3Client::Connect(const std::string& host, const std::string& user, const std::string& password) {
-  if (host != host_ || user != user_ || password != password_) Disconnect();
-  host_ = host;
-  user_ = user;
-  password_ = password;
-}
-
-void Pop3Client::Disconnect() {
-  if (curl_) {
-    // libcurl keeps copies of the login; replace them before it lets go.
-    // The clean-up sends QUIT on a connection still open.
-    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_USERNAME, "");
-    curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_PASSWORD, "");
-    curl_easy_cleanup(static_cast<CURL*>(curl_));
-    curl_ = nullptr;
-  }
-  connected_ = false;
-  Wipe(host_);
-  Wipe(user_);
-  Wipe(password_);
-}
-
-void* Pop3Client::Handle(NetStatus& status) {
-  if (!UsableHost(host_)) {
-    status = {NetError::BadAddress, "no usable POP3 host"};
-    return nullptr;
-  }
-  if (!curl_ && !(curl_ = curl_easy_init())) status = {NetError::Transfer, "cannot start the POP3 client"};
-  return curl_;
-}
 
 void Pop3Client::Prepare(const std::string& path, const char* command, bool body) {
   CURL* c = static_cast<CURL*>(curl_);

@@ -22,16 +22,11 @@ struct Pop3Entry {
   std::string uid;     // UIDL; "" when the server gives none
 };
 
-class Pop3Client {
+class Pop3Client : private CurlLogin {
  public:
-  Pop3Client();
-  ~Pop3Client();  // disconnects
-  Pop3Client(const Pop3Client&) = delete;
-  Pop3Client& operator=(const Pop3Client&) = delete;
-
   // The server ("name" or "name:port", port 110 when none) and the login
   // for the next operations; nothing is sent yet.
-  void Connect(const std::string& host, const std::string& user, const std::string& password);
+  using CurlLogin::Connect;
   // LIST and UIDL: the messages waiting, in server order.
   NetStatus List(std::vector<Pop3Entry>& messages, std::atomic<bool>& cancel);
   // TOP n 0: the header block of message n (at most 1 MB kept).
@@ -46,17 +41,14 @@ class Pop3Client {
   NetStatus Delete(int32_t number);
   // Ends the session with QUIT while the connection is open (the server then
   // carries out the marked deletions) and forgets the login.
-  void Disconnect();
-  bool connected() const { return connected_; }
+  using CurlLogin::Disconnect;
+  using CurlLogin::connected;
 
  private:
-  void* Handle(NetStatus& status);
+  void* Handle(NetStatus& status) { return CurlLogin::Handle(status, "POP3"); }
   void Prepare(const std::string& path, const char* command, bool body);
   NetStatus Perform(const std::atomic<bool>* cancel, const Progress* progress);
 
-  void* curl_ = nullptr;
-  std::string host_, user_, password_;
-  bool connected_ = false;
   char error_[256] = {};
 };
 

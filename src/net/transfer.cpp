@@ -221,18 +221,18 @@ void Wipe(std::string& secret) {
   secret.clear();
 }
 
-FtpClient::FtpClient() { GlobalInit(); }
+CurlLogin::CurlLogin() { GlobalInit(); }
 
-FtpClient::~FtpClient() { Disconnect(); }
+CurlLogin::~CurlLogin() { Disconnect(); }
 
-void FtpClient::Connect(const std::string& host, const std::string& user, const std::string& password) {
+void CurlLogin::Connect(const std::string& host, const std::string& user, const std::string& password) {
   if (host != host_ || user != user_ || password != password_) Disconnect();
   host_ = host;
   user_ = user;
   password_ = password;
 }
 
-void FtpClient::Disconnect() {
+void CurlLogin::Disconnect() {
   if (curl_) {
     // libcurl keeps copies of the login; replace them before it lets go.
     curl_easy_setopt(static_cast<CURL*>(curl_), CURLOPT_USERNAME, "");
@@ -246,12 +246,13 @@ void FtpClient::Disconnect() {
   Wipe(password_);
 }
 
-void* FtpClient::Handle(NetStatus& status) {
+void* CurlLogin::Handle(NetStatus& status, const char* protocol) {
   if (!UsableHost(host_)) {
-    status = {NetError::BadAddress, "no usable FTP host"};
+    status = {NetError::BadAddress, std::string("no usable ") + protocol + " host"};
     return nullptr;
   }
-  if (!curl_ && !(curl_ = curl_easy_init())) status = {NetError::Transfer, "cannot start the FTP client"};
+  if (!curl_ && !(curl_ = curl_easy_init()))
+    status = {NetError::Transfer, std::string("cannot start the ") + protocol + " client"};
   return curl_;
 }
 

@@ -40,38 +40,55 @@ using Progress = std::function<void(int64_t received)>;
 // Overwrites a secret in place before it is released.
 void Wipe(std::string& secret);
 
-// One FTP session: the connection opened by the first operation stays open
-// for the next ones until Disconnect.
-class FtpClient {
+// The libcurl handle of one session with the login it is for. The handle
+// is made on first use and kept for the next operations; ending the session
+// wipes the login from memory.
+class CurlLogin {
  public:
-  FtpClient();
-  ~FtpClient();  // disconnects
-  FtpClient(const FtpClient&) = delete;
-  FtpClient& operator=(const FtpClient&) = delete;
+  CurlLogin(const CurlLogin&) = delete;
+  CurlLogin& operator=(const CurlLogin&) = delete;
 
   // The server ("name" or "name:port") and login for the next operations;
-  // nothing is sent yet.
+  // a different one ends the session first. Nothing is sent yet.
   void Connect(const std::string& host, const std::string& user, const std::string& password);
+  // Ends the session (libcurl's clean-up closes a connection still open)
+  // and forgets host, user and password.
+  void Disconnect();
+  // True from the first operation that reached the server until Disconnect.
+  bool connected() const { return connected_; }
+
+ protected:
+  CurlLogin();
+  ~CurlLogin();  // disconnects
+  // The handle; null (with status set) when the host is unusable. `protocol`
+  // names the client in the status ("FTP").
+  void* Handle(NetStatus& status, const char* protocol);
+
+  void* curl_ = nullptr;
+  std::string host_, user_, password_;
+  bool connected_ = false;
+};
+
+// One FTP session: the connection opened by the first operation stays open
+// for the next ones until Disconnect.
+class FtpClient : private CurlLogin {
+ public:
+  using CurlLogin::Connect;
+  using CurlLogin::connected;
+  using CurlLogin::Disconnect;
+
   // The LIST reply for dir ("" the login folder; "/x" from the root).
   NetStatus List(const std::string& dir, std::string& listing, std::atomic<bool>& cancel);
   // Fetches dir/name (binary) into outPath.
   NetStatus Fetch(const std::string& dir, const std::string& name, const std::string& outPath,
                   const Progress& progress, std::atomic<bool>& cancel);
   NetStatus Delete(const std::string& dir, const std::string& name);
-  // True from the first operation that reached the server until Disconnect.
-  bool connected() const { return connected_; }
-  // Ends the session and forgets host, user and password.
-  void Disconnect();
 
  private:
-  // The handle, made on first use; null (with status set) when the host is unusable.
-  void* Handle(NetStatus& status);
+  void* Handle(NetStatus& status) { return CurlLogin::Handle(status, "FTP"); }
   void Prepare(const std::string& url);
   NetStatus Perform(const std::atomic<bool>* cancel, const Progress* progress);
 
-  void* curl_ = nullptr;
-  std::string host_, user_, password_;
-  bool connected_ = false;
   char error_[256] = {};
 };
 
