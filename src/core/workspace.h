@@ -19,6 +19,7 @@
 #include "core/placement.h"
 #include "core/search.h"
 #include "logs/classify/country.h"
+#include "mail/compose_request.h"
 #include "mail/mail_store.h"
 #include "money/money_book.h"
 #include "store/data_file.h"
@@ -51,6 +52,9 @@ struct WorkspaceHooks {
   std::function<void()> createSite;        // step 1 without any site: the site dialog
   std::function<void()> refreshView;       // step 2
   std::function<void()> deleteWorkFiles;   // close: temporary work files
+  // Opens the compose window on a prepared mail; empty without a window
+  // (the command line), where callers put the mail into the outbox instead.
+  std::function<void(const mail::ComposeRequest&)> openCompose;
 };
 
 class Workspace {
