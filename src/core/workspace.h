@@ -15,6 +15,7 @@
 #include "book/goods_book.h"
 #include "book/order_book.h"
 #include "core/folders.h"
+#include "delivery/delivery.h"
 #include "core/passwords.h"
 #include "core/placement.h"
 #include "core/search.h"
@@ -137,6 +138,7 @@ class Workspace {
   // What the money book reads of orders and goods; empty while this
   // edition loads neither (their owners set it when they load).
   money::MoneyLinks moneyLinks;
+  delivery::DeliverySettings deliverySettings;
 
   WorkspaceHooks hooks;
   // Post-processing of the loaded files that belongs to other modules
