@@ -394,6 +394,14 @@ bool OrderWindowModel::Rows::KeyDownDataS(views::ViewEngine& e, views::Key key, 
   return ListInteraction::KeyDownDataS(e, key, mods);
 }
 
+void OrderWindowModel::Rows::MouseDownDataS(views::ViewEngine& e, views::MouseButton button, views::Modifiers mods,
+                                            int x, int y) {
+  ListInteraction::MouseDownDataS(e, button, mods, x, y);
+  if (button != views::MouseButton::Left) return;
+  const views::RowColumn rc = e.GetXYDataS(x, y);
+  if (owner_.CellAt(rc.row, rc.column).valid() && hooks.setEdit) hooks.setEdit(rc.row, rc.column);
+}
+
 // --- commands ---
 
 bool OrderWindowModel::CreateContract() {

@@ -208,6 +208,9 @@ class OrderWindowModel {
     explicit Rows(OrderWindowModel& owner) : owner_(owner) {}
     // Delete removes the current line through "Удалить".
     bool KeyDownDataS(views::ViewEngine& e, views::Key key, views::Modifiers mods) override;
+    // A left press on an editable cell opens its editor (hooks.setEdit).
+    void MouseDownDataS(views::ViewEngine& e, views::MouseButton button, views::Modifiers mods, int x,
+                        int y) override;
 
    private:
     OrderWindowModel& owner_;
