@@ -68,7 +68,8 @@ TOrderU::TOrderU(core::Workspace& ws, int32_t client, int32_t order, QWidget* pa
   book::OrderWindowHooks& h = model_.hooks;
   h.pickGoods = [this] { return PickGoods(this, ws_.goodsBook, ws_.data, ws_.ui()); };
   h.askPercent = [this](std::string& text) {
-    return InputText(this, RU("Добавить скидку"), RU("Скидка (%):"), text, {}, &ws_.data.windowPlacements);
+    return InputText(this, util::chooseText(RU("Добавить скидку"), "Add a discount"),
+                     util::chooseText(RU("Скидка (%):"), "Discount (%):"), text, {}, &ws_.data.windowPlacements);
   };
   h.openCompose = [this](const mail::ComposeRequest& r) {
     if (ws_.hooks.openCompose) {

@@ -437,7 +437,8 @@ void OrderWindowModel::Close() {
 
 void OrderWindowModel::Compose(const std::string& body, int stateEntry, std::vector<std::string> attachments) {
   if (!hooks.openCompose) {
-    ui_.SetStatus(RU("Окно письма недоступно: письмо клиенту не создано."));
+    ui_.SetStatus(util::chooseText(RU("Окно письма недоступно: письмо клиенту не создано."),
+                                   "No compose window: the mail to the client was not made."));
     return;
   }
   mail::ComposeRequest r;
