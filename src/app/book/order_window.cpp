@@ -59,7 +59,7 @@ TOrderU::TOrderU(core::Workspace& ws, int32_t client, int32_t order, QWidget* pa
       model_(ws.orderBook, ws.data.companies, ws.moneyBook, ws.data.colourLists[views::kMoneyCategories], ws.data,
              ws.ui()) {
   setObjectName(kFormName);
-  resize(900, 640);
+  resize(1000, 660);
   model_.fileDataFolder = ws.folders[0] + "FileData/";
   model_.UpdateOrderWI(client, order);
 

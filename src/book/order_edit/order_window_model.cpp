@@ -284,7 +284,13 @@ void OrderWindowModel::OpenGrid(int width, int height) {
 void OrderWindowModel::GridWidthChanging(int width) {
   views::TViewMode& m = engine.modes[kMode];
   if (width <= 0 || m.columnCount <= 0) return;
-  views::SetHeadX(m, m.columnCount, width);  // the total column takes the rest
+  // The total column takes what the others leave; when that is too little
+  // for an amount (the widths grow with the font), every column is fitted.
+  constexpr int kTotalWidth = 60;
+  int others = 0;
+  for (int c = 0; c + 1 < m.columnCount; ++c) others += m.columns[static_cast<size_t>(c)].width;
+  if (width - others < kTotalWidth) views::FitColumns(m, 0, width);
+  views::SetHeadX(m, m.columnCount, width);  // also what the fitting's rounding left
   m.needsRefit = false;
   engine.SetDialogWidth(kMode, width);
 }

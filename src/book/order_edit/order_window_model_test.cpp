@@ -187,6 +187,21 @@ TEST(OrderWindowModelTest, GridCellEditsAndEditorMoves) {
     EXPECT_EQ(w.model->MoveCell(m.from, m.key), m.to) << m.from.line << "," << m.from.column;
 }
 
+// The columns fill the list: the total column takes the rest, and a list too
+// narrow for the others fits every column.
+TEST(OrderWindowModelTest, GridColumnsFillTheListWidth) {
+  for (const int width : {400, 600, 1200}) {
+    Window w;
+    w.OpenOrder({{-1, 1, 10}}, -1);
+    w.model->OpenGrid(width, 400);
+    const views::TViewMode& m = w.model->engine.modes[views::kModeOrderLines];
+    EXPECT_EQ(m.Right(kLineTotal), width) << width;
+    EXPECT_GE(m.columns[kLineTotal].width, views::kMinColumnWidth) << width;
+    w.model->GridWidthChanging(width / 2);
+    EXPECT_EQ(m.Right(kLineTotal), width / 2) << width;
+  }
+}
+
 TEST(OrderWindowModelTest, AddAndDeleteLinesWithTheSurchargeLineRule) {
   Window w;
   const int32_t disk = w.f.AddGood("Disk", 300, 100, 5);
