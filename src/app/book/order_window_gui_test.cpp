@@ -8,6 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <utility>
+#include <vector>
 
 #include "app/book/order_window.h"
 #include "app/common/list_surface.h"
@@ -94,6 +98,53 @@ TEST_F(OrderWindowGuiTest, GridCellAndFieldEditedThenOkStoresTheOrder) {
   ASSERT_GT(reread.size(), static_cast<size_t>(order));
   EXPECT_EQ(reread[static_cast<size_t>(order)].lines[0].quantity, 3);
   EXPECT_EQ(reread[static_cast<size_t>(order)].data[store::kWaybill - 1], "WB-1");
+  form.close();
+}
+
+// "Редактировать Заказ" opens the window on the current row of the order
+// view; "Тестовый Заказ" on an order that is not stored.
+TEST_F(OrderWindowGuiTest, EditOrderAndTestOrderOpenTheWindow) {
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  form.ShowForm();
+  QApplication::processEvents();
+  core::Workspace& ws = form.workspace();
+  ws.orderBook.edited = book::NewOrder(ws.orderBook.lists);
+  ws.orderBook.edited.data[store::kOrderNumber - 1] = "A5";
+  const int32_t order = ws.orderBook.CreateOrder();
+  ASSERT_GE(order, 0);
+  form.findChild<QAction*>("OrdersView1")->trigger();
+  views::ViewEngine& e = form.engine();
+  for (int i = 0; i < e.page.used; ++i)
+    if (e.page.rows[static_cast<size_t>(i)].itemNumber == 1) {
+      e.MouseDown(views::MouseButton::Left, {}, 300, i * views::kRowHeight + 5);
+      e.MouseUp(views::MouseButton::Left, {}, 300, i * views::kRowHeight + 5);
+    }
+  ASSERT_EQ(e.Current().currentItem, 1);
+
+  // Each window seen is closed with "Ok" once it shows.
+  std::vector<std::pair<QString, bool>> seen;  // caption, test order
+  QTimer close;
+  close.setInterval(10);
+  QObject::connect(&close, &QTimer::timeout, [&seen] {
+    if (auto* w = OpenDialog<TOrderU>()) {
+      seen.emplace_back(w->windowTitle(), w->model().IsTestOrder());
+      w->findChild<QPushButton*>("Ok")->click();
+    }
+  });
+  close.start();
+  QAction* edit = form.findChild<QAction*>("N32");
+  QAction* test = form.findChild<QAction*>("N50");
+  ASSERT_TRUE(edit->isEnabled());
+  ASSERT_TRUE(test->isEnabled());
+  edit->trigger();
+  test->trigger();
+  close.stop();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_TRUE(seen[0].first.startsWith(QString::fromUtf8("Заказ A5"))) << seen[0].first.toStdString();
+  EXPECT_FALSE(seen[0].second);
+  EXPECT_TRUE(seen[1].second);
+  EXPECT_EQ(ws.orderBook.orders().size(), 1u);  // the test order was not stored
   form.close();
 }
 
