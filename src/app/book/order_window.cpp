@@ -365,6 +365,7 @@ void TOrderU::BuildFields(QGridLayout* grid) {
     connect(e, &QLineEdit::textEdited, this, [this, code](const QString& t) { model_.SetField(code, FromQt(t)); });
   };
   text(number_, store::kOrderNumber);
+  connect(number_, &QLineEdit::textEdited, this, [this] { setWindowTitle(ToQt(model_.Caption())); });
   text(contract_, 27);
   text(waybill_, store::kWaybill);
   auto combo = [this](QComboBox* c, int code) {
