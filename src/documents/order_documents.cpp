@@ -79,7 +79,7 @@ std::string StoredDocumentPath(const book::OrderBook& book, int32_t order, Docum
                                const std::string& outDir) {
   const store::TOrders* o = book.Get(order);
   if (!o || !IsStoredDocument(kind)) return {};
-  return (outDir.empty() ? FileDataFolder(book) : WithSlash(outDir)) + DocumentFileName(kind, *o, {});
+  return (outDir.empty() ? FileDataFolder(book) : WithSlash(outDir)) + util::Cp1251ToUtf8(DocumentFileName(kind, *o, {}));
 }
 
 std::vector<DocumentKind> ExistingDocuments(const book::OrderBook& book, int32_t order) {
@@ -127,7 +127,7 @@ DocumentResult ProduceOrderDocumentOn(const book::OrderBook& book, int32_t order
   in.lists = book.lists;
   in.goods = &book.goods().goods();
   in.today = today;
-  in.invoiceDate = FileDate(dir + DocumentFileName(kInvoice, *o, {}));
+  in.invoiceDate = FileDate(StoredDocumentPath(book, order, kInvoice, dir));
   const DocumentPlaces places = DocumentValues(kind, in);
   if (!main || !(word ? FillWordDocument(main->bytes, places) : FillSheet(main->bytes, places)))
     return Failed(util::chooseText(RU("Шаблон документа поврежден: "), "The document template is damaged: ") +
