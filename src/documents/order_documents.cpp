@@ -135,6 +135,7 @@ DocumentResult ProduceOrderDocumentOn(const book::OrderBook& book, int32_t order
 
   std::string lastName = o->data[store::kLastName - 1];
   if (lastName.empty()) lastName = LegalEntityOf(in.client).name;
+  if (lastName.empty()) lastName = in.displayName;
   const std::string folder = IsStoredDocument(kind) || otherDir.empty() ? dir : WithSlash(otherDir);
   std::error_code ec;
   fs::create_directories(folder, ec);
