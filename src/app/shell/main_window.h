@@ -95,6 +95,8 @@ class TForm1 : public QMainWindow {
   void WireMail();   // the mail view, its tool button and menu entry
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   void WireOrders();   // the order view (app/book/order_wiring.cpp)
+  void WireDocuments();  // the document commands (app/book/documents_wiring.cpp)
+  int32_t DocumentOrderNow();
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
