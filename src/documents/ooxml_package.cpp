@@ -126,18 +126,22 @@ util::Status ReadZip(const std::string& path, Package& out) {
     return s;
   }
   std::unique_ptr<zip_t, int (*)(zip_t*)> guard(zip, zip_close);
+  auto damaged = [&] {
+    out.parts.clear();
+    return util::Status::Named(path, "damaged archive");
+  };
   const zip_int64_t count = zip_get_num_entries(zip, 0);
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t st;
     if (zip_stat_index(zip, static_cast<zip_uint64_t>(i), 0, &st) < 0 || !(st.valid & ZIP_STAT_SIZE) ||
         !(st.valid & ZIP_STAT_NAME) || st.size > kMaxPart)
-      return util::Status::Named(path, "damaged archive");
+      return damaged();
     PackagePart part{st.name, std::string(static_cast<size_t>(st.size), '\0')};
     zip_file_t* f = zip_fopen_index(zip, static_cast<zip_uint64_t>(i), 0);
-    if (!f) return util::Status::Named(path, "damaged archive");
+    if (!f) return damaged();
     const zip_int64_t n = zip_fread(f, part.bytes.data(), part.bytes.size());
     zip_fclose(f);
-    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return util::Status::Named(path, "damaged archive");
+    if (n < 0 || static_cast<zip_uint64_t>(n) != st.size) return damaged();
     out.parts.push_back(std::move(part));
   }
   return {};
