@@ -218,11 +218,13 @@ class DocumentReaders : public ::testing::Test {
   }
 
   // The checks of one document on the text one reader gave.
-  static void CheckText(const Expect& e, const std::string& text, const char* reader) {
+  static void CheckText(const Expect& e, const std::string& text, const char* reader, bool pdf) {
     SCOPED_TRACE(std::string(reader) + ", document " + std::to_string(e.kind));
     const std::string flat = Flat(text);
     const store::TOrders& o = *folder_->orders->Get(order_);
-    if (e.number) EXPECT_NE(flat.find("A-1017"), std::string::npos) << flat;
+    // pdftotext joins a word hyphenated at a line end, "A-" + "1017" too.
+    if (e.number)
+      EXPECT_TRUE(flat.find("A-1017") != std::string::npos || (pdf && flat.find("A1017") != std::string::npos)) << flat;
     if (e.client) EXPECT_NE(flat.find(e.client), std::string::npos) << flat;
     if (e.lines)
       for (const char* line : {"Модем Волна-2", "Кабель & <разъем>"}) EXPECT_NE(flat.find(line), std::string::npos) << flat;
@@ -287,7 +289,7 @@ TEST_F(DocumentReaders, EveryDocumentIsWrittenUnderItsNameAsAValidPackage) {
 
 TEST_F(DocumentReaders, PythonReadersFindTheOrderClientLinesAndWords) {
   ASSERT_EQ(python_->code, 0) << python_->err;
-  for (const Expect& e : kExpected) CheckText(e, ReadAll(produced_.at(e.kind).path + ".reader.txt"), "python");
+  for (const Expect& e : kExpected) CheckText(e, ReadAll(produced_.at(e.kind).path + ".reader.txt"), "python", false);
   const char* blankNames[] = {"", "", "Бланк доставки EMS", "Бланк доставки PonyExpress", "Регион-Курьер", "Почта России"};
   for (const auto& [s, r] : blanks_) {
     const std::string text = Flat(ReadAll(r.path + ".reader.txt"));
@@ -303,7 +305,7 @@ TEST_F(DocumentReaders, LibreOfficePdfHoldsTheOrderClientLinesAndWords) {
   for (const Expect& e : kExpected) {
     const std::string text = PdfText("doc" + std::to_string(e.kind));
     ASSERT_FALSE(text.empty()) << "no PDF of document " << e.kind << "\n" << office_->out << office_->err;
-    CheckText(e, text, "LibreOffice");
+    CheckText(e, text, "LibreOffice", true);
   }
   for (const auto& [s, r] : blanks_) EXPECT_NE(Flat(PdfText("service" + std::to_string(s))).find(kPerson), std::string::npos) << int(s);
 }
