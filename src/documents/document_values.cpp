@@ -40,40 +40,40 @@ std::string ShortDate(double d) { return util::FormatDateTime("dd.mm.yy", d); }
 // Collects the places of one document, converting the cp1251 values.
 class Builder {
  public:
-  explicit Builder(const DocumentInput& in) : in_(in), o_(*in.order), entity_(LegalEntityOf(in.client)) {}
+  explicit Builder(const DocumentInput& in) : input(in), order(*in.order), entity(LegalEntityOf(in.client)) {}
 
   void Set(const char* key, const std::string& cp1251) { out.values[key] = util::Cp1251ToUtf8(cp1251); }
   void SetLine(Places& line, const char* key, const std::string& cp1251) { line[key] = util::Cp1251ToUtf8(cp1251); }
 
   // An order contact field, else the client's.
   std::string Contact(int code) const {
-    const std::string& own = o_.data[static_cast<size_t>(code - 1)];
-    if (!own.empty() || !in_.client || code > store::kUserDataFields) return own;
-    return in_.client->data[static_cast<size_t>(code - 1)];
+    const std::string& own = order.data[static_cast<size_t>(code - 1)];
+    if (!own.empty() || !input.client || code > store::kUserDataFields) return own;
+    return input.client->data[static_cast<size_t>(code - 1)];
   }
-  std::string Number() const { return o_.data[store::kOrderNumber - 1]; }
-  bool PrepaidInFull() const { return FirstEntry(o_.data[store::kPaymentMethod - 1], in_.lists.paymentMethods); }
-  std::string EntityOrName() const { return entity_.name.empty() ? in_.displayName : entity_.name; }
+  std::string Number() const { return order.data[store::kOrderNumber - 1]; }
+  bool PrepaidInFull() const { return FirstEntry(order.data[store::kPaymentMethod - 1], input.lists.paymentMethods); }
+  std::string EntityOrName() const { return entity.name.empty() ? input.displayName : entity.name; }
 
   void Common() {
     Set("number", Number());
-    Set("date", ShortDate(in_.today));
-    Set("dateLong", LongDate(in_.today));
-    Set("seller", in_.sellerName);
-    Set("client", in_.displayName);
+    Set("date", ShortDate(input.today));
+    Set("dateLong", LongDate(input.today));
+    Set("seller", input.sellerName);
+    Set("client", input.displayName);
     Set("company", EntityOrName());
-    Set("total", Money(o_.totalWithDelivery));
-    Set("totalW", Words(o_.totalWithDelivery));
-    Set("goods", o_.data[store::kGoodsText - 1]);
+    Set("total", Money(order.totalWithDelivery));
+    Set("totalW", Words(order.totalWithDelivery));
+    Set("goods", order.data[store::kGoodsText - 1]);
     Set("city", Contact(store::kCity));
     Set("address", Contact(store::kAddress));
     Set("phone", Contact(store::kPhone));
     Set("zip", Contact(store::kZip));
-    Set("waybill", o_.data[store::kWaybill - 1]);
+    Set("waybill", order.data[store::kWaybill - 1]);
   }
 
   void Lines(bool goodsOnly, bool withSerialInName = false) {
-    const std::vector<DocumentLine> lines = DocumentLines(o_, in_.lists, goodsOnly);
+    const std::vector<DocumentLine> lines = DocumentLines(order, input.lists, goodsOnly);
     int n = 0;
     for (const DocumentLine& l : lines) {
       Places p;
@@ -93,47 +93,47 @@ class Builder {
       out.lines.push_back(std::move(p));
       out.tallLines.push_back(name.find('\n') != std::string::npos ||
                               static_cast<int>(name.size()) * kCharWidth > kLineNameWidth);
-      quantities_ += l.quantity;
+      quantities += l.quantity;
     }
   }
 
   void Entity() {
-    Set("entityName", entity_.name);
-    Set("entityAddress", entity_.AddressText());
-    Set("entityPhone", entity_.phone);
-    Set("entityBank", entity_.bank);
-    Set("entityTax", entity_.taxNumber);
-    Set("okpo", entity_.okpo);
-    Set("director", entity_.DirectorName());
-    Set("directorTitle", entity_.DirectorTitle());
-    Set("directorAutorized", entity_.DirectorAuthority());
+    Set("entityName", entity.name);
+    Set("entityAddress", entity.AddressText());
+    Set("entityPhone", entity.phone);
+    Set("entityBank", entity.bank);
+    Set("entityTax", entity.taxNumber);
+    Set("okpo", entity.okpo);
+    Set("director", entity.DirectorName());
+    Set("directorTitle", entity.DirectorTitle());
+    Set("directorAutorized", entity.DirectorAuthority());
   }
 
   std::string InvoiceReference() const {
-    return in_.invoiceDate != 0 ? Number() + RU(" от ") + ShortDate(in_.invoiceDate) : std::string();
+    return input.invoiceDate != 0 ? Number() + RU(" от ") + ShortDate(input.invoiceDate) : std::string();
   }
 
   void Envelope(size_t limit) {
     Set("name", EntityOrName());
-    const std::string address = !entity_.address.empty()
-                                    ? entity_.address
+    const std::string address = !entity.address.empty()
+                                    ? entity.address
                                     : RU("г. ") + Contact(store::kCity) + ", " + Contact(store::kAddress);
     const auto [first, rest] = SplitEnvelopeAddress(address, limit);
     Set("address", first);
     Set("address2", rest);
-    Set("zip", entity_.zip.empty() ? Contact(store::kZip) : entity_.zip);
+    Set("zip", entity.zip.empty() ? Contact(store::kZip) : entity.zip);
   }
 
   const store::TGoods* Goods(int32_t index) const {
-    if (!in_.goods || index < 0 || static_cast<size_t>(index) >= in_.goods->size()) return nullptr;
-    const store::TGoods& g = (*in_.goods)[static_cast<size_t>(index)];
+    if (!input.goods || index < 0 || static_cast<size_t>(index) >= input.goods->size()) return nullptr;
+    const store::TGoods& g = (*input.goods)[static_cast<size_t>(index)];
     return g.inUse ? &g : nullptr;
   }
 
-  const DocumentInput& in_;
-  const TOrders& o_;
-  LegalEntity entity_;
-  int32_t quantities_ = 0;
+  const DocumentInput& input;
+  const TOrders& order;
+  LegalEntity entity;
+  int32_t quantities = 0;
   DocumentPlaces out;
 };
 
@@ -228,22 +228,22 @@ DocumentPlaces DocumentValues(DocumentKind kind, const DocumentInput& in) {
       break;
     case kWaybillCompany: {
       b.Lines(false, true);
-      const LegalEntity& e = b.entity_;
+      const LegalEntity& e = b.entity;
       std::string consignee = e.name;
       if (!e.AddressText().empty()) consignee += ", " + e.AddressText();
       if (!e.phone.empty()) consignee += RU(", тел. ") + e.phone;
       if (!e.bank.empty()) consignee += "\r\n" + e.bank;
       b.Set("consignee", consignee);
       b.Set("basis", in.invoiceDate != 0 ? RU("Счет № ") + b.InvoiceReference() : std::string());
-      b.Set("qtyTotal", std::to_string(b.quantities_));
+      b.Set("qtyTotal", std::to_string(b.quantities));
       b.Set("lineCountW", CountWords(static_cast<double>(b.out.lines.size())));
       b.out.pageBreakBefore = WaybillPageBreak(b.out.tallLines);
       break;
     }
     case kTaxInvoice: {
       b.Lines(false);
-      std::string consignee = b.entity_.name;
-      if (!b.entity_.AddressText().empty()) consignee += ", " + b.entity_.AddressText();
+      std::string consignee = b.entity.name;
+      if (!b.entity.AddressText().empty()) consignee += ", " + b.entity.AddressText();
       b.Set("consigneeAddress", consignee);
       break;
     }
