@@ -9,6 +9,7 @@
 #include "book/order_book.h"
 #include "book/order_view.h"
 #include "cli/command.h"
+#include "cli/order_document.h"
 #include "core/order_numbers.h"
 #include "mail/mail_files.h"
 #include "store/block_store.h"
@@ -313,17 +314,31 @@ int Show(const Command& c, util::Ui& ui) {
   return kDone;
 }
 
+// order document: cli/order_document.h.
+int Document(const Command& c, util::Ui& ui) {
+  OrderDocumentArgs a;
+  if (int bad = ReadOrderDocumentArgs(c, a)) return bad;
+  core::HeadlessData h(ui);
+  if (!OpenData(h, c, false)) return kFailed;
+  BookFiles f(h.dataFolder());
+  f.Load(ui, false);
+  Books b(f, h);
+  return WriteOrderDocuments(a, h, b.orders);
+}
+
 }  // namespace
 
 int OrderCommand(const Command& c, util::Ui& ui) {
   if (WantsHelp(c)) {
     std::fputs(kUsage, stdout);
+    std::fputs(kOrderDocumentUsage, stdout);
     return kDone;
   }
   if (c.args.empty()) return UsageError("order needs add, list or show", kUsage);
   if (c.args[0] == "add") return Add(c, ui);
   if (c.args[0] == "list") return List(c, ui);
   if (c.args[0] == "show") return Show(c, ui);
+  if (c.args[0] == "document") return Document(c, ui);
   return UsageError("unknown order command \"" + c.args[0] + "\"", kUsage);
 }
 

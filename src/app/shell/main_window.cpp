@@ -141,6 +141,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireClients();
   WireOrders();
   WireOrderWindow();
+  WireDocuments();
   qApp->installEventFilter(this);
 }
 

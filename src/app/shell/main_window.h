@@ -96,6 +96,8 @@ class TForm1 : public QMainWindow {
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   void WireOrders();   // the order view (app/book/order_wiring.cpp)
   void WireOrderWindow();  // the order window (app/book/order_window_wiring.cpp)
+  void WireDocuments();  // the document commands (app/book/documents_wiring.cpp)
+  int32_t DocumentOrderNow();
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
