@@ -244,15 +244,6 @@ ComposeRequest EditRequest(const MailStore& store, int32_t mail, int windowNumbe
   return r;
 }
 
-void TakeMassList(const MailStore& store, ComposeForm& form, int32_t source) {
-  if (!InTable(source, store.mails.size())) return;
-  const store::TMails& m = store.mails[static_cast<size_t>(source)];
-  if (m.massMode == 0) return;
-  form.mass = true;
-  MassFromMail(store, m, form);
-  for (store::TMassEntry& e : form.massList) e.pending = 1;
-}
-
 int ComposeRegistry::NextNumber() const {
   for (int n = 0;; ++n)
     if (std::none_of(entries_.begin(), entries_.end(), [n](const Entry& e) { return e.number == n; })) return n;

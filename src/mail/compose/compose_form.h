@@ -78,8 +78,6 @@ ComposeRequest AnswerRequest(const MailStore& store, int32_t mail, int32_t clien
 ComposeRequest AnswerQuoteRequest(const MailStore& store, int32_t mail);
 ComposeRequest RepeatRequest(const MailStore& store, int32_t mail, int windowNumber);
 ComposeRequest EditRequest(const MailStore& store, int32_t mail, int windowNumber);
-// A repeated mass mailing takes the mass list and history of `source`.
-void TakeMassList(const MailStore& store, ComposeForm& form, int32_t source);
 
 // The open compose windows: client, order, mail and number of each.
 class ComposeRegistry {
