@@ -100,6 +100,14 @@ TEST(ComposeOpen, NewMailStartsWithTheMainAccountsHeaderAndSignature) {
   ChangeIdentity(f.s(), form, 0, f.context);
   EXPECT_EQ(form.body, "Hi,\r\n\r\n\r\n-- Info");
 
+  // Cyrillic typed into a mail opened as ISO-8859-1 is stored as windows-1251.
+  form.to = "iv@example.com";
+  form.body = RU("Привет");
+  const ComposeSaved saved = SaveCompose(f.s(), form, kDate);
+  ASSERT_GE(saved.mail, 0);
+  EXPECT_EQ(f.m->mails[static_cast<size_t>(saved.mail)].charset, util::kCharsetWindows1251);
+  EXPECT_EQ(f.m->mails[static_cast<size_t>(saved.mail)].body, RU("Привет"));
+
   // With no account matching and an empty prepared text: Windows-1251.
   f.m->accounts.clear();
   EXPECT_EQ(OpenCompose(f.s(), ComposeRequest{}, 0, f.context).charset, util::kCharsetWindows1251);

@@ -25,7 +25,11 @@ ComposeSaved SaveCompose(MailStore& store, ComposeForm& form, double now) {
   ComposeSaved result;
   result.error = HeaderFieldError(form);
   if (!result.error.empty()) return result;
-  const int charset = form.charset >= 0 && form.charset < util::kCharsetCount ? form.charset : 0;
+  int charset = form.charset >= 0 && form.charset < util::kCharsetCount ? form.charset : 0;
+  // The texts are windows-1251: labelled ISO-8859-1 their Cyrillic letters
+  // would arrive as Latin ones, so 8-bit text keeps windows-1251.
+  if (charset == util::kCharsetIso88591 && (util::CodeChar128(form.subject) || util::CodeChar128(form.body)))
+    charset = util::kCharsetWindows1251;
 
   store::TMails m;
   m.inUse = 1;

@@ -25,7 +25,8 @@ std::string HeaderFieldError(const ComposeForm& form);
 
 // Stores the form as a mail of folder 2 dated `now` (a new one, or over
 // form.mail when it names a mail); form.mail becomes the stored index and
-// the answered mail of a new answer gets replyMail. Nothing is stored when
+// the answered mail of a new answer gets replyMail. ISO-8859-1 with 8-bit
+// subject or body is stored as windows-1251. Nothing is stored when
 // HeaderFieldError finds a fault.
 ComposeSaved SaveCompose(MailStore& store, ComposeForm& form, double now);
 
