@@ -8,6 +8,8 @@
 #include <QUrl>
 
 #include "app/common/list_surface.h"
+#include "app/book/client_shell.h"
+#include "app/book/order_shell.h"
 #include "app/common/qt_ui.h"
 #include "app/mail/compose_window.h"
 #include "app/mail/mail_shell.h"
@@ -56,10 +58,15 @@ void TForm1::WireCompose() {
   });
   // The mail of the current row, with its client and order.
   auto current = [this] { return mail_->actions().GetMailNow(); };
+  // "Ответить": to the current row's mail, client or order.
   connectAll({"Reply1"}, [this, open, current] {
     const int32_t m = current();
     const store::TMails* mail = m >= 0 ? &ws_.mails[static_cast<size_t>(m)] : nullptr;
-    open(mail::AnswerRequest(ws_.mailStore, m, mail ? mail->client : -1, mail ? mail->order : -1));
+    int32_t client = mail ? mail->client : -1, order = mail ? mail->order : -1;
+    if (!mail && engine_.currentMode == views::kModeClients) client = clients_->actions().GetUserNow();
+    if (!mail && engine_.currentMode == views::kModeOrders) order = orders_->GetOrderNow();
+    mail::ComposeRequest r = mail::AnswerRequest(ws_.mailStore, m, client, order);
+    open(r);
   });
   connectAll({"ReplyQuote1", "ToolButton10"}, [this, open, current] {
     const int32_t m = current();
