@@ -13,11 +13,13 @@
 
 #include "app/common/qt_test_application.h"
 #include "app/mail/compose_window.h"
+#include "app/mail/mail_shell.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
 #include "core/registry.h"
 #include "mail/links.h"
 #include "mail/mail_files.h"
+#include "mail/mail_row_actions.h"
 #include "mail/mail_table.h"
 #include "util/charsets.h"
 #include "util/cp1251.h"
@@ -89,6 +91,29 @@ TEST_F(ComposeGuiTest, NewMailTypedAndSentLandsInTheOutbox) {
   EXPECT_EQ(m.body, RU("Hello, Добрый день\r\n\r\n\r\n-- Shop"));
   EXPECT_EQ(mail::FormatLinks(disk.store, m.toLinks, 0), "anna@example.org");
   EXPECT_EQ(m.rawFrom, "Shop <shop@example.com>");
+
+  // "Изменить письмо" on the outbox row reopens the mail; Send replaces it.
+  form.findChild<QAction*>("ToolButton4")->trigger();
+  views::ViewEngine& e = form.engine();
+  ASSERT_EQ(e.currentMode, views::kModeMails);
+  e.modes[views::kModeMails].currentTab = mail::kFolderCreated;
+  e.UpdateSMN();
+  form.rowInteraction().SelectItem(e, views::kSelectSingle, 1);
+  ASSERT_EQ(form.mailView().actions().GetMailNow(), 0);
+  views::MenuEntry edit;
+  edit.tag = mail::kActEditMail;
+  ASSERT_TRUE(form.rowInteraction().actions.MenuButtonClick(edit));
+  w = OpenComposeWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(w->findChild<QLineEdit*>("SubjectEdit")->text(), QString::fromUtf8("Счёт"));
+  body = w->findChild<QPlainTextEdit*>("BodyEdit");
+  EXPECT_EQ(body->toPlainText(), QString::fromUtf8("Hello, Добрый день\n\n\n-- Shop"));
+  body->setPlainText("Changed");
+  QTest::mouseClick(w->findChild<QPushButton*>("SendButton"), Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ws.mails.size(), 1u);
+  EXPECT_EQ(ws.mails[0].body, "Changed");
+  EXPECT_EQ(ws.mails[0].folder, mail::kFolderCreated);
   form.close();
 }
 
