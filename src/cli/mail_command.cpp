@@ -51,6 +51,8 @@ constexpr char kUsage[] =
     "       vondrel-cli [--data DIR] mail attachments N [--save DIR]\n"
     "       vondrel-cli [--data DIR] mail import FILE... [--sent]\n"
     "       vondrel-cli [--data DIR] mail receive [ACCOUNT] [--delete]\n"
+    "       vondrel-cli [--data DIR] mail new --to ADDR [--cc ADDR] [--bcc ADDR] [--from ADDR]\n"
+    "                   --subject S --body-file F [--attach FILE...]\n"
     "       vondrel-cli [--data DIR] mail account add NAME --pop HOST[:PORT] --smtp HOST[:PORT]\n"
     "                   --user USER --email ADDRESS [--password-file FILE]\n"
     "\n"
@@ -69,6 +71,10 @@ constexpr char kUsage[] =
     "               ACCOUNT) over POP3 and files it as a received mail; with\n"
     "               --delete each message filed is deleted on the server. Prints\n"
     "               per account: host, listed, filed, deleted, failed. Ctrl+C stops.\n"
+    "  new          writes a mail into the outbox (folder 2) from the main\n"
+    "               account, or from the account whose address --from names;\n"
+    "               the body file is UTF-8 text. A missing attachment file is an\n"
+    "               error and nothing is stored. Prints the new mail's index.\n"
     "  account add  adds the mail account NAME, or changes the one of that name.\n"
     "               The password is read from the first line of FILE, else of\n"
     "               standard input; never from the command line.\n";
@@ -399,17 +405,20 @@ int AccountAdd(const Command& c) {
 
 }  // namespace
 
+int MailNew(const Command& c, util::Ui& ui, const char* usage);  // mail_new_command.cpp
+
 int MailCommand(const Command& c, util::Ui& ui) {
   if (WantsHelp(c)) {
     std::fputs(kUsage, stdout);
     return kDone;
   }
-  if (c.args.empty()) return UsageError("mail needs list, show, attachments, import, receive or account", kUsage);
+  if (c.args.empty()) return UsageError("mail needs list, show, attachments, import, receive, new or account", kUsage);
   if (c.args[0] == "list") return List(c, ui);
   if (c.args[0] == "show") return Show(c, ui);
   if (c.args[0] == "attachments") return Attachments(c, ui);
   if (c.args[0] == "import") return Import(c, ui);
   if (c.args[0] == "receive") return Receive(c, ui);
+  if (c.args[0] == "new") return MailNew(c, ui, kUsage);
   if (c.args[0] == "account") {
     if (c.args.size() > 1 && c.args[1] == "add") return AccountAdd(c);
     return UsageError("mail account needs add", kUsage);

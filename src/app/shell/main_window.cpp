@@ -142,6 +142,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireOrders();
   WireOrderWindow();
   WireDocuments();
+  WireCompose();
   qApp->installEventFilter(this);
 }
 

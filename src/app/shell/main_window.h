@@ -13,6 +13,7 @@
 #include "core/main_layout.h"
 #include "app/logs/log_runs.h"
 #include "core/workspace.h"
+#include "mail/compose/compose_form.h"
 #include "views/list_interaction.h"
 #include "views/view_engine.h"
 
@@ -98,6 +99,7 @@ class TForm1 : public QMainWindow {
   void WireOrderWindow();  // the order window (app/book/order_window_wiring.cpp)
   void WireDocuments();  // the document commands (app/book/documents_wiring.cpp)
   int32_t DocumentOrderNow();
+  void WireCompose();  // compose windows and templates (app/mail/compose_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -111,6 +113,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
   std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
   std::unique_ptr<OrderShell> orders_;     // the order view (mode 2)
+  mail::ComposeRegistry composeWindows_;   // the open compose windows
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;
