@@ -96,9 +96,9 @@ ReportWiring::ReportWiring(TForm1& form)
   view_.openLink = [this](const std::string& link) { form_.rowInteraction().AddRefererLast(link); };
 
   // Presses on the report's cells; other modes keep their own handlers.
-  for (int kind : {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType,
-                   views::kClickSelectionFirst, views::kClickSelectionFirst + 1, views::kClickSelectionFirst + 2,
-                   views::kClickSelectionFirst + 3, views::kClickSelectionFirst + 4, views::kClickSelectionLast}) {
+  std::vector<int> kinds = {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType};
+  for (int kind = views::kClickSelectionFirst; kind <= views::kClickSelectionLast; ++kind) kinds.push_back(kind);
+  for (int kind : kinds) {
     auto previous = rows.hooks.clickKind[static_cast<size_t>(kind)];
     rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, kind, previous](views::ViewEngine& e,
                                                                              const views::CellPress& p) {
