@@ -144,6 +144,7 @@ class OrderBook {
   // Colour of the client state named `name`, black when not in the list.
   int32_t StateColour(const std::string& name) const;
   ClientBook& clients() { return clients_; }
+  const ClientBook& clients() const { return clients_; }
   GoodsBook& goods() { return goods_; }
   const GoodsBook& goods() const { return goods_; }
   const std::vector<store::TCompanys>& companies() const { return companies_; }

@@ -15,4 +15,8 @@ namespace vondrel::book {
 std::string OrderMailBody(const OrderBook& book, int32_t client, const store::TOrders& order,
                           const std::string& webMoneyWallet);
 
+// The name of delivery service `service` (TOrders::deliveryService, 1..5)
+// as the mails and the order window write it; "" for 0 and unknown indexes.
+std::string DeliveryServiceName(uint8_t service);
+
 }  // namespace vondrel::book

@@ -137,8 +137,37 @@ void OrderView::ProduceOrders(views::TViewMode& view, views::ViewPage& page) {
   }
   while (page.used < view.listRows && page.Add(views::kRowItem)) {
   }
+  if (marking && !marking->orderSelectionSummary.empty()) {
+    ProduceSummary(page);
+    return;
+  }
   const int32_t order = currentOrder ? currentOrder() : -1;
   if (book_.Get(order)) ProduceDetails(order, page);
+}
+
+void OrderView::ProduceSummary(views::ViewPage& page) {
+  views::TDataS* heading = page.Add(views::kRowHeading);
+  if (!heading) return;
+  heading->cells[0].text = RU("Детали заказа:");
+  heading->cells[0].width = 200;
+  const int width = surfaceWidth ? surfaceWidth() : 800;
+  auto line = [&](const std::string& text) {
+    views::TDataS* row = page.Add(views::kRowItem);
+    if (!row) return false;
+    row->cells[0].text = text;
+    row->cells[0].left = 0;
+    row->cells[0].width = std::max(width, 1);
+    return true;
+  };
+  const std::string& text = marking->orderSelectionSummary;
+  for (size_t start = 0;;) {
+    const size_t end = text.find('\r', start);
+    if (!line(text.substr(start, end == std::string::npos ? std::string::npos : end - start))) return;
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  line(util::chooseText(RU("Прибыль: "), "Profit: ") + util::FloatToStr2(0, marking->selectionProfit) + "    " +
+       util::chooseText(RU("Доля (94%): "), "Share (94%): ") + util::FloatToStr2(0, marking->selectionShare));
 }
 
 void OrderView::ProduceDetails(int32_t order, views::ViewPage& page) {

@@ -10,6 +10,7 @@
 
 #include "book/book_icons.h"
 #include "book/order_book.h"
+#include "views/row_state.h"
 #include "views/view_producer.h"
 
 namespace vondrel::book {
@@ -55,10 +56,15 @@ class OrderView : public views::ViewProducer {
   std::function<std::string(uint8_t country)> countryName;
   // Width of the surface, for the two columns of the details panel.
   std::function<int()> surfaceWidth;
+  // The interaction state whose summary of the marked orders the details
+  // panel shows in place of the current order while two or more are
+  // marked; null: never.
+  const views::RowState* marking = nullptr;
 
  private:
   void ProduceOrders(views::TViewMode& view, views::ViewPage& page);
   void ProduceDetails(int32_t order, views::ViewPage& page);
+  void ProduceSummary(views::ViewPage& page);
   void ProduceLines(views::TViewMode& view, views::ViewPage& page);
 
   OrderBook& book_;

@@ -1,6 +1,7 @@
 #include "book/sales_report_view.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "logs/reports/report_format.h"
 #include "logs/reports/report_names.h"
@@ -17,7 +18,7 @@ using util::chooseText;
 constexpr int kLabelWidth = 130;
 constexpr int kValueWidth = 400;
 
-void Line(views::ViewPage& page, const std::string& label, const std::string& value) {
+void Line(views::ViewPage& page, const std::string& label, const std::string& value, int32_t clickKind = 0) {
   views::TDataS* row = page.Add(views::kRowItem);
   if (!row) return;
   row->cells[0].text = label;
@@ -27,7 +28,19 @@ void Line(views::ViewPage& page, const std::string& label, const std::string& va
   c.text = value;
   c.left = kLabelWidth;
   c.width = kValueWidth;
+  c.clickKind = clickKind;
 }
+
+// The click kinds of the selection cells by selection kind.
+constexpr int32_t kSelectionClick[] = {
+    views::kClickSelectionFirst,      // 0 goods
+    0,                                // 1 products: no cell
+    views::kClickSelectionFirst + 1,  // 2 affiliates
+    views::kClickSelectionFirst + 2,  // 3 offers
+    views::kClickSelectionFirst + 4,  // 4 countries
+    views::kClickSelectionFirst + 3,  // 5 order sources
+    views::kClickSelectionFirst + 5,  // 6 money categories
+};
 
 std::string DayText(double date) { return util::FormatDateTime("dd.mm.yyyy", date); }
 
@@ -76,25 +89,78 @@ void SalesReportView::HeadingBlock(int report, views::ViewPage& page) {
   Line(page, chooseText(RU("Фильтр:"), "Filter:"), std::string());
   const std::string interval =
       r.interval.all ? chooseText(RU("Все время"), "All time") : DayText(r.interval.from) + "  -  " + DayText(r.interval.to);
-  Line(page, chooseText(RU("Интервал:"), "Interval:"), interval);
+  Line(page, chooseText(RU("Интервал:"), "Interval:"), interval, views::kClickInterval);
   if (report == logs::kReportGlobal) return;
   const std::vector<std::string> periods = logs::PeriodNames(report);
   Line(page, chooseText(RU("Тип отчета:"), "Report type:"),
-       r.period >= 0 && r.period < static_cast<int>(periods.size()) ? periods[static_cast<size_t>(r.period)] : "");
+       r.period >= 0 && r.period < static_cast<int>(periods.size()) ? periods[static_cast<size_t>(r.period)] : "",
+       views::kClickPeriod);
   const store::TReportSlot& slot = data_.reportSlots[static_cast<size_t>(report - 1)];
-  auto summary = [&slot](int kind) {
+  auto selection = [&](const std::string& label, int kind) {
     const std::string& s = slot.selections[static_cast<size_t>(kind)].summary;
-    return s.empty() ? std::string(RU("Все")) : s;
+    Line(page, label, s.empty() ? std::string(RU("Все")) : s, kSelectionClick[kind]);
   };
   if (report == logs::kReportMoney) {
-    Line(page, chooseText(RU("Тип:"), "Type:"), summary(kKeyCategories));
+    const std::vector<std::string> types = logs::ReportTypeNames(report);
+    Line(page, chooseText(RU("Тип отображения:"), "View type:"),
+         r.reportType >= 0 && r.reportType < static_cast<int>(types.size()) ? types[static_cast<size_t>(r.reportType)]
+                                                                             : "",
+         views::kClickType);
+    selection(chooseText(RU("Тип:"), "Type:"), kKeyCategories);
     return;
   }
-  Line(page, chooseText(RU("Продукты:"), "Products:"), summary(kKeyGoods));
-  Line(page, chooseText(RU("Регистраторы:"), "Registrators:"), summary(kKeySources));
-  Line(page, chooseText(RU("Страны:"), "Countries:"), summary(kKeyCountries));
-  if (report == logs::kReportAffiliates) Line(page, chooseText(RU("Аффилиаторы:"), "Affiliates:"), summary(kKeyAffiliates));
-  if (report == logs::kReportOffers) Line(page, chooseText(RU("Предложения:"), "Offers:"), summary(kKeyOffers));
+  selection(chooseText(RU("Продукты:"), "Products:"), kKeyGoods);
+  selection(chooseText(RU("Регистраторы:"), "Registrators:"), kKeySources);
+  selection(chooseText(RU("Страны:"), "Countries:"), kKeyCountries);
+  if (report == logs::kReportAffiliates) selection(chooseText(RU("Аффилиаторы:"), "Affiliates:"), kKeyAffiliates);
+  if (report == logs::kReportOffers) selection(chooseText(RU("Предложения:"), "Offers:"), kKeyOffers);
+}
+
+int SalesReportView::SelectionKindOf(int clickKind) {
+  for (int kind = 0; kind < static_cast<int>(std::size(kSelectionClick)); ++kind)
+    if (kSelectionClick[kind] != 0 && kSelectionClick[kind] == clickKind) return kind;
+  return -1;
+}
+
+void SalesReportView::Changed(int report) {
+  reports.WriteSlot(report, data_.reportSlots);
+  Create(report);
+  if (engine) engine->UpdateSMN();
+}
+
+bool SalesReportView::ClickCell(const views::CellPress& p) {
+  if (p.mode != views::kModeSalesReports || !p.cell || !p.rowData) return false;
+  const int kind = p.cell->clickKind;
+  if (kind == views::kClickReportRow) return ClickRow(p.rowData->rowRecord);
+  const int report = engine ? ReportOfTab(engine->modes[views::kModeSalesReports].currentTab) : shown_;
+  if (report == 0) return false;
+  logs::TReports& r = reports[report];
+  if (kind == views::kClickInterval) {
+    if (editInterval && editInterval(r.interval)) Changed(report);
+    return true;
+  }
+  if (kind == views::kClickPeriod || kind == views::kClickType) {
+    if (!chooseOption) return true;
+    const bool period = kind == views::kClickPeriod;
+    const std::vector<std::string> items = period ? logs::PeriodNames(report) : logs::ReportTypeNames(report);
+    int32_t& field = period ? r.period : r.reportType;
+    const int chosen = chooseOption(items, field, p.cell->left - 3, (p.row - 1) * views::kRowHeight);
+    if (chosen >= 0 && chosen < static_cast<int>(items.size()) && chosen != field) {
+      field = chosen;
+      Changed(report);
+    }
+    return true;
+  }
+  const int selection = SelectionKindOf(kind);
+  if (selection < 0) return false;
+  store::TReportSlotItem& record =
+      data_.reportSlots[static_cast<size_t>(report - 1)].selections[static_cast<size_t>(selection)];
+  const store::TReportSlotItem before = record;
+  const std::vector<views::SelectionSource> sources =
+      selectionSources ? selectionSources(selection) : std::vector<views::SelectionSource>{};
+  views::ChooseSelection(record, selection, sources, choiceDialog);
+  if (!(record == before)) Changed(report);
+  return true;
 }
 
 void SalesReportView::Produce(int mode, views::TViewMode& view, views::ViewPage& page) {

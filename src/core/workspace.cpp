@@ -14,6 +14,7 @@
 #include "core/order_numbers.h"
 #include "core/record_references.h"
 #include "core/registry.h"
+#include "util/text.h"
 #include "core/system_values.h"
 #include "logs/classify/country_file.h"
 #include "logs/reports/interval.h"
@@ -70,6 +71,8 @@ Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::
   };
   clientSearch.countries = [this] { return countries; };
   search.Register(views::kModeClients, &clientSearch);
+  orderSearch.countries = [this] { return countries; };
+  search.Register(views::kModeOrders, &orderSearch);
 }
 
 void Workspace::ApplyClientSettings() {
@@ -184,6 +187,7 @@ bool Workspace::FormCreate() {
   };
   goodsBook.save = mailStore.save;
   orderBook.takeNumber = ProgramOrderNumbers(data.companies, [this] { return SaveDataNow(); });
+  webMoneyWallet = util::DeleteSEChar(ReadRegistry("WebMoneyWallet"));
   if (edition == 0) {
     OpenRecordFiles();
     if (startAborted) return false;

@@ -12,6 +12,7 @@
 
 #include "book/client_book.h"
 #include "book/client_search.h"
+#include "book/order_actions/order_search.h"
 #include "book/goods_book.h"
 #include "book/order_book.h"
 #include "core/folders.h"
@@ -104,6 +105,8 @@ class Workspace {
   Search search{data.searchHistory};
   // The search of the client view, registered for mode 1.
   book::ClientSearch clientSearch{clientBook};
+  // The search of the order view, registered for mode 2.
+  book::OrderSearch orderSearch{orderBook};
   // The country table of whoever loaded it (null: none); the client book
   // and its search read country names through it.
   const logs::CountryTable* countries = nullptr;
@@ -139,6 +142,9 @@ class Workspace {
   // edition loads neither (their owners set it when they load).
   money::MoneyLinks moneyLinks;
   delivery::DeliverySettings deliverySettings;
+  // The seller's WebMoney wallet named in the order-accepted mail: the value
+  // "WebMoneyWallet" of Vondrel.ini, read at start-up ("" when not set).
+  std::string webMoneyWallet;
 
   WorkspaceHooks hooks;
   // Post-processing of the loaded files that belongs to other modules

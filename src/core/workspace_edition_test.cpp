@@ -165,6 +165,14 @@ TEST_F(EditionTest, LeftoverRunMarkerRebuildsTheMailFolderLists) {
   }
 }
 
+TEST_F(EditionTest, OrderSearchIsRegisteredAndTheWalletComesFromTheIniFile) {
+  ASSERT_TRUE(WriteRegistry("WebMoneyWallet", " R123456789012\t"));
+  auto ws = Start();
+  EXPECT_EQ(ws->search.TargetOf(views::kModeOrders), &ws->orderSearch);
+  EXPECT_EQ(ws->webMoneyWallet, "R123456789012");
+  Close(*ws);
+}
+
 TEST_F(EditionTest, ClientBookFollowsTheSettingsAndWritesItsClients) {
   Write(store::kKindUser, std::vector{FullUser(1)});
   {

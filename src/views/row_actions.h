@@ -53,6 +53,8 @@ class ActionDispatcher {
   using Handler = std::function<void(const MenuEntry& entry)>;
   void Register(int tag, Handler handler);
   bool Registered(int tag) const;
+  // The handler of `tag` (empty when none), so that a later owner can chain it.
+  Handler HandlerOf(int tag) const { return Registered(tag) ? handlers_[static_cast<size_t>(tag)] : Handler{}; }
   // Performs the entry's tag; false when nothing is registered for it or the
   // entry is a separator. Afterwards runs `afterAction` (rebuild, repaint).
   bool MenuButtonClick(const MenuEntry& entry);

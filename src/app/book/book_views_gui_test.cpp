@@ -1,5 +1,6 @@
 // The client and order views reached from the Edit menu of a full-edition
-// main window: each shows its record as a row that a press selects.
+// main window: each shows its record as a row that a press selects; the
+// order view's row actions reached from there.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,7 +14,9 @@
 #include "app/common/qt_test_application.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
+#include "book/client_row_actions.h"
 #include "book/mail_client_actions.h"
+#include "book/order_actions/order_row_actions.h"
 #include "book/order_view.h"
 #include "mail/mail_store.h"
 #include "core/registry.h"
@@ -51,6 +54,17 @@ class BookViewsGuiTest : public MainWindowTest {
     const int y = row * views::kRowHeight + 5;
     e.MouseDown(views::MouseButton::Left, {}, 300, y);
     e.MouseUp(views::MouseButton::Left, {}, 300, y);
+  }
+  static void PressShift(views::ViewEngine& e, int row) {
+    const int y = row * views::kRowHeight + 5;
+    e.MouseDown(views::MouseButton::Left, {.shift = true}, 300, y);
+    e.MouseUp(views::MouseButton::Left, {.shift = true}, 300, y);
+  }
+  // The page row of 1-based `item`; -1 when it is not on the page.
+  static int ItemRow(const views::ViewEngine& e, int item) {
+    for (int i = 0; i < e.page.used; ++i)
+      if (e.page.rows[static_cast<size_t>(i)].itemNumber == item) return i;
+    return -1;
   }
 };
 
@@ -129,6 +143,60 @@ TEST_F(BookViewsGuiTest, ClientMadeFromTheCurrentMailAfterTheQuestion) {
   form.findChild<QAction*>("ClientsView1")->trigger();
   ASSERT_EQ(e.currentMode, views::kModeClients);
   EXPECT_GE(RowOf(e, ws.mails[0].client), 0);
+  form.close();
+}
+
+// A client's orders shown in the filter tab from the client view, their
+// summary when both are marked, and a folder change from the row menu.
+TEST_F(BookViewsGuiTest, ClientsOrdersFromTheClientViewTheirSummaryAndAFolderChange) {
+  TForm1 form(ui, env);
+  ASSERT_NO_FATAL_FAILURE(Start(form));
+  core::Workspace& ws = form.workspace();
+  views::ViewEngine& e = form.engine();
+  views::ListInteraction& rows = form.rowInteraction();
+
+  const int32_t client = ws.clientBook.CreateUser(false, "", -1);
+  ASSERT_GE(client, 0);
+  ws.users[static_cast<size_t>(client)].data[store::kName - 1] = "Ann";
+  std::vector<int32_t> orders;
+  for (int i = 0; i < 3; ++i) {
+    ws.orderBook.edited = book::NewOrder(ws.orderBook.lists);
+    ws.orderBook.edited.data[store::kOrderNumber - 1] = "N" + std::to_string(i);
+    ws.orderBook.edited.created = 10 + i;
+    ws.orderBook.AddLine(-1, 1);
+    ws.orderBook.edited.lines[0].name = "Setup";
+    ws.orderBook.edited.lines[0].unitPrice = 100;
+    ws.orderBook.UpdateOrder();
+    orders.push_back(ws.orderBook.CreateOrder());
+  }
+  ws.clientBook.AddHistory(client, {10, -1, orders[0], "", "N0"});
+  ws.clientBook.AddHistory(client, {12, -1, orders[2], "", "N2"});
+
+  form.findChild<QAction*>("ClientsView1")->trigger();
+  ASSERT_EQ(e.currentMode, views::kModeClients);
+  Press(e, ItemRow(e, 1));
+  views::MenuEntry show;
+  show.tag = book::kActClientOrders;
+  ASSERT_TRUE(rows.MenuButtonClick(e, show));
+  ASSERT_EQ(e.currentMode, views::kModeOrders);
+  EXPECT_EQ(e.Current().currentTab, book::kOrderFilter);
+  EXPECT_EQ(e.Current().itemCount, 2);
+
+  Press(e, ItemRow(e, 1));
+  PressShift(e, ItemRow(e, 2));
+  // Free text lines are never merged.
+  EXPECT_EQ(rows.state.orderSelectionSummary,
+            "1. Setup - 100\r2. Setup - 100\r\r" + RU("Стоимость товара: ") + "200\r" + RU("Итого: ") + "200");
+  bool shown = false;
+  for (int i = 0; i < e.page.used; ++i) shown = shown || e.page.rows[static_cast<size_t>(i)].cells[0].text == "2. Setup - 100";
+  EXPECT_TRUE(shown);
+
+  views::MenuEntry done;
+  done.tag = book::kActOrderFolder;
+  ASSERT_TRUE(rows.MenuButtonClick(e, done));
+  EXPECT_EQ(ws.orders[static_cast<size_t>(orders[0])].orderFolder, book::kDoneOrders);
+  EXPECT_EQ(ws.orders[static_cast<size_t>(orders[1])].orderFolder, book::kMiscOrders);
+  EXPECT_EQ(ws.orders[static_cast<size_t>(orders[2])].orderFolder, book::kDoneOrders);
   form.close();
 }
 

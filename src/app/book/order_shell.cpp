@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "book/order_actions/order_row_actions.h"
 #include "book/order_view.h"
 #include "logs/classify/country.h"
 #include "util/lang.h"
@@ -18,7 +19,11 @@ const logs::TCountryD* Country(const logs::CountryTable* table, uint8_t country)
 }  // namespace
 
 OrderShell::OrderShell(core::Workspace& ws, views::ViewEngine& engine, views::ListInteraction& rows)
-    : ws_(ws), engine_(engine), rows_(rows), producer_(std::make_unique<book::OrderView>(ws.orderBook)) {
+    : ws_(ws),
+      engine_(engine),
+      rows_(rows),
+      producer_(std::make_unique<book::OrderView>(ws.orderBook)),
+      actions_(std::make_unique<book::OrderRowActions>(ws.orderBook, engine, rows, ws.ui())) {
   engine_.SetProducer(kModeOrders, producer_.get());
   producer_->currentOrder = [this] { return GetOrderNow(); };
   producer_->surfaceWidth = [this] { return engine_.surfaceWidth(); };
@@ -30,11 +35,7 @@ OrderShell::OrderShell(core::Workspace& ws, views::ViewEngine& engine, views::Li
     const logs::TCountryD* c = Country(ws_.countries, country);
     return c ? c->fullName : std::string();
   };
-  auto recordOf = std::move(rows_.selection.recordOfItem);
-  rows_.selection.recordOfItem = [this, recordOf](int mode, int tab, int32_t item) -> int32_t {
-    if (mode == kModeOrders) return producer_->RecordOf(tab, item);
-    return recordOf ? recordOf(mode, tab, item) : item - 1;
-  };
+  producer_->marking = &rows_.state;
 }
 
 OrderShell::~OrderShell() { engine_.SetProducer(kModeOrders, nullptr); }

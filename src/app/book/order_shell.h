@@ -1,7 +1,7 @@
 // The order view (mode 2) in the main window (full edition): its producer
-// registered with the engine, the order rows' records for the selection,
-// and the command that shows the view. The order window does not exist
-// yet, so order rows only show and select. Interface thread only.
+// registered with the engine, its row actions (with the order rows' records
+// for the selection and the summary of the marked orders), and the command
+// that shows the view. Interface thread only.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -11,6 +11,7 @@
 #include "views/view_engine.h"
 
 namespace vondrel::book {
+class OrderRowActions;
 class OrderView;
 }
 
@@ -30,12 +31,14 @@ class OrderShell {
   int32_t GetOrderNow() const;
 
   book::OrderView& producer() { return *producer_; }
+  book::OrderRowActions& actions() { return *actions_; }
 
  private:
   core::Workspace& ws_;
   views::ViewEngine& engine_;
   views::ListInteraction& rows_;
   std::unique_ptr<book::OrderView> producer_;
+  std::unique_ptr<book::OrderRowActions> actions_;
 };
 
 }  // namespace vondrel::app

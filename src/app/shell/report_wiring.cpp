@@ -5,11 +5,13 @@
 
 #include <array>
 
+#include "app/common/choice_dialog.h"
 #include "app/logs/interval_dialog.h"
 #include "app/common/list_surface.h"
 #include "app/shell/main_window.h"
 #include "app/shell/report_export.h"
 #include "app/common/qt_text.h"
+#include "core/report_selections.h"
 #include "util/cp1251.h"
 #include "util/lang.h"
 #include "views/referer_last.h"
@@ -48,6 +50,21 @@ ReportWiring::ReportWiring(TForm1& form)
                                      std::to_string(orders.size()));
   };
 
+  // The sales reports' heading block: interval, chooser and selections.
+  sales_.engine = &engine;
+  sales_.editInterval = [this](util::BigTime& t) {
+    return EditInterval(&form_, t, form_.workspace().data.windowPlacements);
+  };
+  sales_.chooseOption = [this](const std::vector<std::string>& items, int current, int x, int y) {
+    return ChooseOption(items, current, x, y);
+  };
+  sales_.selectionSources = [this](int kind) {
+    return core::SelectionSources(form_.workspace(), form_.workspace().countries, kind);
+  };
+  sales_.choiceDialog = [this](std::vector<views::ChoiceEntry>& entries) {
+    return ChooseValues(&form_, entries, &form_.workspace().data.windowPlacements);
+  };
+
   view_.input = [this] {
     core::Workspace& ws = form_.workspace();
     logs::LogReportInput in;
@@ -79,13 +96,14 @@ ReportWiring::ReportWiring(TForm1& form)
   view_.openLink = [this](const std::string& link) { form_.rowInteraction().AddRefererLast(link); };
 
   // Presses on the report's cells; other modes keep their own handlers.
-  for (int kind : {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType}) {
+  std::vector<int> kinds = {logs::kClickReportRow, logs::kClickInterval, logs::kClickPeriod, logs::kClickType};
+  for (int kind = views::kClickSelectionFirst; kind <= views::kClickSelectionLast; ++kind) kinds.push_back(kind);
+  for (int kind : kinds) {
     auto previous = rows.hooks.clickKind[static_cast<size_t>(kind)];
     rows.hooks.clickKind[static_cast<size_t>(kind)] = [this, kind, previous](views::ViewEngine& e,
                                                                              const views::CellPress& p) {
       if (p.mode == views::kModeTrafficReports) return view_.ClickCell(p);
-      if (p.mode == views::kModeSalesReports && kind == logs::kClickReportRow && p.rowData)
-        return sales_.ClickRow(p.rowData->rowRecord);
+      if (p.mode == views::kModeSalesReports) return sales_.ClickCell(p);
       return previous ? previous(e, p) : false;
     };
   }
