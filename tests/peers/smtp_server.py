@@ -15,14 +15,16 @@ connection without an answer when a message for ADDR comes (after DATA).
 line, then serves until terminated.
 """
 import asyncio
-import warnings
+import logging
 import os
+import warnings
 import ssl
 import sys
 
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 warnings.filterwarnings("ignore")
+logging.getLogger("mail.log").setLevel(logging.CRITICAL)  # the tests read the files, not the log
 
 folder, user, password = sys.argv[1], sys.argv[2], sys.argv[3]
 refused, dropped, tls = set(), set(), None
@@ -54,7 +56,7 @@ def authenticator(server, session, envelope, mechanism, auth_data):
     login = auth_data.login.decode(errors="replace")
     ok = login == user and auth_data.password.decode(errors="replace") == password
     note_login(mechanism, login, ok)
-    return AuthResult(success=ok)
+    return AuthResult(success=ok, handled=False)
 
 
 class Handler:
