@@ -9,7 +9,7 @@
 
 #include "testing/file_fixtures.h"
 #include "testing/peer_process.h"
-#include "testing/run_program.h"
+#include "testing/smtp_peer.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel::net {
@@ -17,30 +17,17 @@ namespace {
 
 using testing::TempDir;
 
-bool PeerInstalled() { return std::system("/usr/bin/python3 -c 'import aiosmtpd' 2>/dev/null") == 0; }
-
-struct SmtpPeer {
-  explicit SmtpPeer(std::vector<std::string> options = {}) {
-    std::vector<std::string> args{dir.path(), "alice", "pw-1"};
-    args.insert(args.end(), options.begin(), options.end());
-    peer = std::make_unique<testing::PeerProcess>("smtp_server.py", args);
-  }
-  std::string host() const { return "127.0.0.1:" + std::to_string(peer->port()); }
-  std::string file(const std::string& name) const { return dir.file(name); }
-  bool has(const std::string& name) const { return std::filesystem::exists(dir.file(name)); }
-  TempDir dir;
-  std::unique_ptr<testing::PeerProcess> peer;
-};
+using testing::SmtpPeer;
 
 #define NEED_PEER()                                                                                  \
-  if (!PeerInstalled()) GTEST_SKIP() << "aiosmtpd is not installed (Debian package python3-aiosmtpd)"
+  if (!SmtpPeer::Installed()) GTEST_SKIP() << "aiosmtpd is not installed (Debian package python3-aiosmtpd)"
 
 const char kMessage[] = "From: a@x.ru\r\nTo: b@y.ru\r\nSubject: t\r\n\r\nline\r\n.\r\n..two\r\nend\r\n";
 
 TEST(SmtpClient, SendsMessagesOverOneLoggedInConnection) {
   NEED_PEER();
   SmtpPeer server;
-  ASSERT_GT(server.peer->port(), 0);
+  ASSERT_TRUE(server.started());
   TempDir dir;
   testing::WriteAll(dir.file("m"), kMessage);
   SmtpClient smtp;
@@ -52,17 +39,17 @@ TEST(SmtpClient, SendsMessagesOverOneLoggedInConnection) {
   s = smtp.Send("a@x.ru", {"d@y.ru"}, dir.file("m"), cancel);
   ASSERT_TRUE(s.ok()) << s.text;
   smtp.Disconnect();
-  EXPECT_EQ(testing::ReadAll(server.file("1.eml")), kMessage);
-  EXPECT_EQ(testing::ReadAll(server.file("1.rcpt")), "a@x.ru\nb@y.ru\nc@z.ru\n");
-  EXPECT_EQ(testing::ReadAll(server.file("2.rcpt")), "a@x.ru\nd@y.ru\n");
+  EXPECT_EQ(testing::ReadAll(server.MessagePath(1)), kMessage);
+  EXPECT_EQ(server.Envelope(1), (std::vector<std::string>{"a@x.ru", "b@y.ru", "c@z.ru"}));
+  EXPECT_EQ(server.Envelope(2), (std::vector<std::string>{"a@x.ru", "d@y.ru"}));
   // One login, by AUTH LOGIN, for both messages.
-  EXPECT_EQ(testing::ReadAll(server.file("auth.log")), "LOGIN alice ok\n");
+  EXPECT_EQ(server.AuthLog(), "LOGIN alice ok\n");
 }
 
 TEST(SmtpClient, FailuresCarryTheServersReplyAndNeverThePassword) {
   NEED_PEER();
   SmtpPeer server({"--refuse", "no@y.ru", "--drop", "drop@y.ru"});
-  ASSERT_GT(server.peer->port(), 0);
+  ASSERT_TRUE(server.started());
   TempDir dir;
   testing::WriteAll(dir.file("m"), kMessage);
   struct Case {
@@ -90,7 +77,7 @@ TEST(SmtpClient, FailuresCarryTheServersReplyAndNeverThePassword) {
     EXPECT_EQ(s.error, c.error) << c.name << ": " << s.text;
     EXPECT_NE(s.text.find(c.text), std::string::npos) << c.name << ": " << s.text;
     EXPECT_EQ(s.text.find(c.password), std::string::npos) << c.name << ": " << s.text;
-    EXPECT_FALSE(server.has("1.eml")) << c.name;
+    EXPECT_EQ(server.Messages(), 0) << c.name;
   }
 }
 
@@ -101,7 +88,7 @@ TEST(SmtpClient, RefusesAServerWhoseCertificateItCannotVerify) {
                            keys.file("key.pem") + " -out " + keys.file("cert.pem") + " >/dev/null 2>&1";
   if (std::system(make.c_str()) != 0) GTEST_SKIP() << "openssl cannot make a certificate";
   SmtpPeer server({"--tls", keys.file("cert.pem"), keys.file("key.pem")});
-  ASSERT_GT(server.peer->port(), 0);
+  ASSERT_TRUE(server.started());
   TempDir dir;
   testing::WriteAll(dir.file("m"), kMessage);
   SmtpClient smtp;
@@ -109,8 +96,8 @@ TEST(SmtpClient, RefusesAServerWhoseCertificateItCannotVerify) {
   smtp.Connect(server.host(), "alice", "pw-1");
   const NetStatus s = smtp.Send("a@x.ru", {"b@y.ru"}, dir.file("m"), cancel);
   EXPECT_EQ(s.error, NetError::Unreachable) << s.text;
-  EXPECT_FALSE(server.has("1.eml"));
-  EXPECT_FALSE(server.has("auth.log"));  // no login in the clear after STARTTLS failed
+  EXPECT_EQ(server.Messages(), 0);
+  EXPECT_EQ(server.AuthLog(), "");  // no login in the clear after STARTTLS failed
 }
 
 TEST(EnvelopeAddress, TakesPlainAddressesOnly) {
