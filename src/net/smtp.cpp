@@ -16,6 +16,8 @@ namespace {
 
 using namespace detail;
 
+constexpr char kNameChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789.-";
+
 // The server's last failing reply (class 4 or 5); a later good reply
 // clears it (HELO accepted after EHLO was refused), except the answer to
 // the QUIT that libcurl sends after a failure.
@@ -101,7 +103,13 @@ NetStatus SmtpClient::Send(const std::string& sender, const std::vector<std::str
     curl_easy_setopt(c, CURLOPT_PASSWORD, password_.c_str());
     curl_easy_setopt(c, CURLOPT_LOGIN_OPTIONS, "AUTH=LOGIN");
   }
-  const std::string url = "smtp://" + host_;
+  // EHLO names this machine when its name can stand in a command.
+  std::string url = "smtp://" + host_ + "/";
+  char name[256] = {};
+  if (::gethostname(name, sizeof name - 1) == 0) {
+    const std::string_view n(name);
+    if (!n.empty() && n.find_first_not_of(kNameChars) == std::string_view::npos) url += n;
+  }
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
   const std::string from = "<" + sender + ">";
   curl_easy_setopt(c, CURLOPT_MAIL_FROM, from.c_str());

@@ -170,7 +170,10 @@ SendResult SendMails(const SendPlan& plan, const SendListener& listener, util::U
   if (total > 0) ui.StartBar(static_cast<int64_t>(total));
   net::SmtpClient smtp;
   for (const SendGroup& group : plan.groups) {
-    if (cancel) break;
+    if (cancel) {
+      r.cancelled = true;
+      break;
+    }
     ui.SetStatus(util::chooseText(RU("Подключение: "), "Connecting: ") + group.user);
     smtp.Connect(group.host, group.user, group.password);
     bool groupEnded = false;
