@@ -141,7 +141,7 @@ TEST_F(MailCli, BadArgumentsAndDamagedFiles) {
   };
   const Case cases[] = {
       {{"mail"}, 2},
-      {{"mail", "send"}, 2},
+      {{"mail", "post"}, 2},  // no such mail command
       {{"mail", "list", "--folder", "7"}, 2},
       {{"mail", "show", "9"}, 1},
       {{"mail", "show", "-1"}, 1},

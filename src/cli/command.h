@@ -54,6 +54,7 @@ int SiteSetCommand(const Command& c, util::Ui& ui, const char* usage);
 int DownloadCommand(const Command& c, util::Ui& ui);
 int GenerateLogCommand(const Command& c);
 int MailCommand(const Command& c, util::Ui& ui);
+int MailSendCommand(const Command& c, util::Ui& ui);  // mail send (mail_send_command.cpp)
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);

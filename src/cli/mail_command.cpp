@@ -1,5 +1,6 @@
 // vondrel-cli mail list | mail show N | mail attachments N [--save DIR]
 //             mail import FILE... [--sent] | mail receive [ACCOUNT] [--delete]
+//             mail send (mail_send_command.cpp)
 //             mail account add NAME ...
 // list, show and attachments read the mail records of the data folder in
 // either edition and never write them, so they run beside the program;
@@ -51,6 +52,7 @@ constexpr char kUsage[] =
     "       vondrel-cli [--data DIR] mail attachments N [--save DIR]\n"
     "       vondrel-cli [--data DIR] mail import FILE... [--sent]\n"
     "       vondrel-cli [--data DIR] mail receive [ACCOUNT] [--delete]\n"
+    "       vondrel-cli [--data DIR] mail send\n"
     "       vondrel-cli [--data DIR] mail new --to ADDR [--cc ADDR] [--bcc ADDR] [--from ADDR]\n"
     "                   --subject S --body-file F [--attach FILE...]\n"
     "       vondrel-cli [--data DIR] mail account add NAME --pop HOST[:PORT] --smtp HOST[:PORT]\n"
@@ -71,6 +73,9 @@ constexpr char kUsage[] =
     "               ACCOUNT) over POP3 and files it as a received mail; with\n"
     "               --delete each message filed is deleted on the server. Prints\n"
     "               per account: host, listed, filed, deleted, failed. Ctrl+C stops.\n"
+    "  send         sends every mail of the outbox that is not held over SMTP,\n"
+    "               by the account of its sender; prints per mail its index and\n"
+    "               sent, failed: REASON, held, no account for ADDRESS or not sent.\n"
     "  new          writes a mail into the outbox (folder 2) from the main\n"
     "               account, or from the account whose address --from names;\n"
     "               the body file is UTF-8 text. A missing attachment file is an\n"
@@ -418,6 +423,7 @@ int MailCommand(const Command& c, util::Ui& ui) {
   if (c.args[0] == "attachments") return Attachments(c, ui);
   if (c.args[0] == "import") return Import(c, ui);
   if (c.args[0] == "receive") return Receive(c, ui);
+  if (c.args[0] == "send") return MailSendCommand(c, ui);
   if (c.args[0] == "new") return MailNew(c, ui, kUsage);
   if (c.args[0] == "account") {
     if (c.args.size() > 1 && c.args[1] == "add") return AccountAdd(c);

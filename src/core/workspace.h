@@ -57,6 +57,9 @@ struct WorkspaceHooks {
   // Opens the compose window on a prepared mail; empty without a window
   // (the command line), where callers put the mail into the outbox instead.
   std::function<void(const mail::ComposeRequest&)> openCompose;
+  // "Отправить почту": starts the sending run (app/mail/mail_send_shell);
+  // empty without a window.
+  std::function<void()> sendMail;
 };
 
 class Workspace {

@@ -38,6 +38,7 @@
 #include "app/book/goods_window.h"
 #include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
+#include "app/mail/mail_send_shell.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
@@ -138,6 +139,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   reports_ = std::make_unique<ReportWiring>(*this);
   WireReportsToLog();
   WireMail();
+  mailSend_ = std::make_unique<MailSendShell>(ws_, ui_, engine_, Action("SendMail1"), Action("ToolButton6"));
   WireClients();
   WireOrders();
   WireOrderWindow();
@@ -580,6 +582,7 @@ void TForm1::closeEvent(QCloseEvent* event) {
     HideHint();
     logView_->Stop();
     logRuns_.Stop();  // a running job hands its catalogues back before the save
+    mailSend_->Stop();  // a sending run's results reach the tables before the save
     if (money_) money_->close();  // its placement and column widths first
     engine_.WriteLayouts(ws_.data);
     ws_.FormClose(CurrentFormState());

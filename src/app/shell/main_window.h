@@ -30,6 +30,7 @@ class ClientShell;
 class ListSurface;
 class LogViewShell;
 class MailShell;
+class MailSendShell;
 class OrderShell;
 class QtUi;
 class SearchPanel;
@@ -63,6 +64,7 @@ class TForm1 : public QMainWindow {
   ReportWiring& reports() { return *reports_; }
   // The mail view (full edition): its producer, search target, actions, viewer.
   MailShell& mailView() { return *mail_; }
+  MailSendShell& mailSend() { return *mailSend_; }
   // The client view (full edition): its actions, dialog and commands.
   ClientShell& clientView() { return *clients_; }
   int visibleRows() const { return layout_.visibleRows; }
@@ -111,6 +113,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<LogViewShell> logView_;  // reads logRuns_' data: goes first
   std::unique_ptr<ReportWiring> reports_;  // the traffic report view
   std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
+  std::unique_ptr<MailSendShell> mailSend_;  // "Отправить почту": the sending run
   std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
   std::unique_ptr<OrderShell> orders_;     // the order view (mode 2)
   mail::ComposeRegistry composeWindows_;   // the open compose windows
