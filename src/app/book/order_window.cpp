@@ -61,6 +61,7 @@ TOrderU::TOrderU(core::Workspace& ws, int32_t client, int32_t order, QWidget* pa
   setObjectName(kFormName);
   resize(1000, 660);
   model_.fileDataFolder = ws.folders[0] + "FileData/";
+  model_.webMoneyWallet = ws.webMoneyWallet;
   model_.UpdateOrderWI(client, order);
 
   // What lives outside the book: the goods picker, the compose window, the

@@ -25,7 +25,7 @@
 
 #include "app/common/dialog_parts.h"
 #include "app/common/qt_text.h"
-#include "logs/classify/country.h"
+#include "core/mail/mail_send_state.h"
 #include "mail/attachments.h"
 #include "mail/compose/body_document.h"
 #include "mail/compose/compose_save.h"
@@ -59,9 +59,7 @@ TSendMail::TSendMail(core::Workspace& ws, util::Ui& ui, mail::ComposeRegistry& r
   setAttribute(Qt::WA_DeleteOnClose);
   setObjectName("SendMail");
   context_.mainAccount = ws.data.mainMailAccount;
-  context_.countryName = [&ws](uint8_t c) {
-    return ws.countries ? logs::CountryName(*ws.countries, c) : std::string();
-  };
+  context_.countryName = ws.clientBook.countryName;
   const int number = registry_.Open(request.client, request.order, request.mail);
   form_ = mail::OpenCompose(ws_.mailStore, request, number, context_);
   Build();
@@ -280,11 +278,14 @@ void TSendMail::ReadForm() {
 
 bool TSendMail::Send() {
   ReadForm();
-  const mail::ComposeSaved saved = mail::SaveCompose(ws_.mailStore, form_, util::Now());
+  const double now = util::Now();
+  const mail::ComposeSaved saved = mail::SaveCompose(ws_.mailStore, form_, now);
   if (saved.mail < 0) {
     ui_.MessageBoxOK(saved.error);
     return false;
   }
+  // A mail of an order whose kind is a client state moves client and order on.
+  if (form_.client >= 0 && form_.order >= 0) core::ApplyMailKind(ws_.orderBook, form_.client, form_.order, form_.kind, now);
   registry_.SetMail(form_.windowNumber, saved.mail);
   if (hooks_.saved) hooks_.saved(saved.mail);
   return true;

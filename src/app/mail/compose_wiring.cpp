@@ -15,6 +15,8 @@
 #include "app/mail/mail_shell.h"
 #include "app/mail/template_window.h"
 #include "app/shell/main_window.h"
+#include "documents/document_table.h"
+#include "documents/order_documents.h"
 #include "mail/mail_row_actions.h"
 #include "mail/mail_table.h"
 #include "util/cp1251.h"
@@ -42,6 +44,13 @@ void TForm1::WireCompose() {
       EditNewTemplate(this, ws_, ui_, text, kind, subject);
     };
     h.chooseTemplate = [this] { return OpenTemplates(this, ws_, ui_, TemplateWindowMode::Choosing, {}); };
+    // The order's kept documents (invoice, receipt ...) offered as attachments.
+    h.orderDocuments = [this](int32_t order) {
+      std::vector<std::pair<std::string, std::string>> out;
+      for (documents::DocumentKind k : documents::ExistingDocuments(ws_.orderBook, order))
+        out.emplace_back(documents::DocumentName(k), documents::StoredDocumentPath(ws_.orderBook, order, k));
+      return out;
+    };
     return h;
   };
   auto open = [this, hooks](const mail::ComposeRequest& r) { OpenCompose(ws_, ui_, composeWindows_, r, hooks()); };

@@ -39,6 +39,7 @@
 #include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
 #include "app/mail/mail_send_shell.h"
+#include "mail/compose/placeholders.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
@@ -140,6 +141,9 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireReportsToLog();
   WireMail();
   mailSend_ = std::make_unique<MailSendShell>(ws_, ui_, engine_, Action("SendMail1"), Action("ToolButton6"));
+  mailSend_->fillPlaceholders = [this](const std::string& text, int32_t client, int32_t order) {
+    return mail::InsertUD(ws_.mailStore, text, client, order, ws_.clientBook.countryName);
+  };
   WireClients();
   WireOrders();
   WireOrderWindow();

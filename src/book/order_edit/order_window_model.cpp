@@ -26,8 +26,11 @@ bool Editable(int column) { return column >= kLineName && column <= kLineQuantit
 }  // namespace
 
 const std::vector<std::string>& DeliveryServiceNames() {
-  static const std::vector<std::string> names{"", RU("СПСР-Экспресс"), RU("EMS Почта России"), "PonyExpress",
-                                              RU("Регион-Курьер"), RU("Почта России")};
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> n;
+    for (uint8_t s = 0; s < 6; ++s) n.push_back(DeliveryServiceName(s));
+    return n;
+  }();
   return names;
 }
 
