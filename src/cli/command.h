@@ -57,6 +57,7 @@ int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);
+int OrderTrackCommand(const Command& c, util::Ui& ui);  // order track
 int SalesReportCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

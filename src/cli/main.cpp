@@ -50,6 +50,7 @@ constexpr char kUsage[] =
     "  order list [--folder N] [--csv]\n"
     "                        lists the orders\n"
     "  order show N          prints order N\n"
+    "  order track [ORDER]   checks the delivery of an order, or of every shipped one\n"
     "  sales-report KIND [--period month|year] [--from/--to YYYY-MM-DD | --last N | --all] [--csv]\n"
     "                        prints a sales report of the done orders or the money book\n"
     "  demo                  makes a demo data folder\n"
