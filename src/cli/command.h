@@ -58,6 +58,7 @@ int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);
 int OrderTrackCommand(const Command& c, util::Ui& ui);  // order track
+int PriceCommand(const Command& c, util::Ui& ui);
 int SalesReportCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -72,6 +72,8 @@ class PriceWindowModel {
   void SetDescription(const std::string& text);
   void SetCode(const std::string& text);
 
+  const std::vector<store::TGoods>& goods() const { return goods_; }
+
   bool changed = false;
 
  private:

@@ -140,6 +140,8 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireMail();
   WireClients();
   WireOrders();
+  WireDelivery();
+  WirePrice();
   qApp->installEventFilter(this);
 }
 

@@ -95,6 +95,8 @@ class TForm1 : public QMainWindow {
   void WireMail();   // the mail view, its tool button and menu entry
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   void WireOrders();   // the order view (app/book/order_wiring.cpp)
+  void WireDelivery();  // "Обновить состояние доставки" (app/book/delivery_wiring.cpp)
+  void WirePrice();     // "Прайс" (app/book/price_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
