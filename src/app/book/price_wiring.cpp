@@ -7,6 +7,7 @@
 #include "app/shell/main_window.h"
 #include "store/kinds.h"
 #include "util/cp1251.h"
+#include "util/lang.h"
 
 namespace vondrel::app {
 
