@@ -50,8 +50,11 @@ constexpr char kUsage[] =
     "  order list [--folder N] [--csv]\n"
     "                        lists the orders\n"
     "  order show N          prints order N\n"
+    "  order track [ORDER]   checks the delivery of an order, or of every shipped one\n"
     "  sales-report KIND [--period month|year] [--from/--to YYYY-MM-DD | --last N | --all] [--csv]\n"
     "                        prints a sales report of the done orders or the money book\n"
+    "  price generate [--out DIR]\n"
+    "                        writes the price page with its order form\n"
     "  demo                  makes a demo data folder\n"
     "  build-country <folder> <output>\n"
     "                        builds country.dat from the public tables\n"
@@ -104,6 +107,7 @@ int main(int argc, char** argv) {
   if (command == "client") return ClientCommand(c, ui);
   if (command == "order") return OrderCommand(c, ui);
   if (command == "sales-report") return SalesReportCommand(c, ui);
+  if (command == "price") return PriceCommand(c, ui);
   if (command == "build-country") return BuildCountryCommand(c);
   if (command == "generate-log") return GenerateLogCommand(c);
   return Usage("unknown command \"" + command + "\"");

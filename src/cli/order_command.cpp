@@ -339,6 +339,7 @@ int OrderCommand(const Command& c, util::Ui& ui) {
   if (c.args[0] == "list") return List(c, ui);
   if (c.args[0] == "show") return Show(c, ui);
   if (c.args[0] == "document") return Document(c, ui);
+  if (c.args[0] == "track") return OrderTrackCommand(c, ui);
   return UsageError("unknown order command \"" + c.args[0] + "\"", kUsage);
 }
 

@@ -124,6 +124,7 @@ bool Workspace::FormCreate() {
   // stops rather than writing into whatever the current folder is.
   folders[dataFolder] = ReadRegistry("DataDir");
   const uint8_t edition = ReadEdition();  // step 14 publishes it
+  delivery::LoadDeliverySettings(deliverySettings, ReadRegistry);
   if (!SetDirectory(dataFolder)) return false;
   if (!IsFolder(folders[dataFolder])) {
     startAborted = true;

@@ -414,8 +414,12 @@ size_t WriteBounded(char* data, size_t size, size_t count, void* user) {
 
 }  // namespace
 
-NetStatus HttpPost(const std::string& url, const std::string& form, std::string& answer, long timeoutMs,
-                   size_t maxAnswer) {
+namespace {
+
+// One HTTP request whose reply body is kept in `answer` up to maxAnswer
+// bytes; a POST of `form` when it is not null, else a GET.
+NetStatus BoundedRequest(const std::string& url, const std::string* form, std::string& answer, long timeoutMs,
+                         size_t maxAnswer) {
   GlobalInit();
   answer.clear();
   if (url.empty() || HasControl(url)) return {NetError::BadAddress, "the link is not usable"};
@@ -430,8 +434,13 @@ NetStatus HttpPost(const std::string& url, const std::string& form, std::string&
   curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
   curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDS, form.c_str());
-  curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(form.size()));
+  if (form) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, form->c_str());
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE, static_cast<long>(form->size()));
+  } else {
+    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 5L);
+  }
   BoundedText sink{&answer, maxAnswer};
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, WriteBounded);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
@@ -448,6 +457,17 @@ NetStatus HttpPost(const std::string& url, const std::string& form, std::string&
   if (!s.ok()) answer.clear();
   curl_easy_cleanup(c);
   return s;
+}
+
+}  // namespace
+
+NetStatus HttpPost(const std::string& url, const std::string& form, std::string& answer, long timeoutMs,
+                   size_t maxAnswer) {
+  return BoundedRequest(url, &form, answer, timeoutMs, maxAnswer);
+}
+
+NetStatus HttpGetText(const std::string& url, std::string& answer, long timeoutMs, size_t maxAnswer) {
+  return BoundedRequest(url, nullptr, answer, timeoutMs, maxAnswer);
 }
 
 }  // namespace vondrel::net

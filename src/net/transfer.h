@@ -103,5 +103,9 @@ NetStatus HttpGet(const std::string& url, const std::string& user, const std::st
 // timeoutMs (connecting included) are failures (`answer` then ""). Any thread.
 NetStatus HttpPost(const std::string& url, const std::string& form, std::string& answer, long timeoutMs,
                    size_t maxAnswer);
+// HTTP(S) GET of url (redirects followed) with the reply's body into
+// `answer`, under the same limits as HttpPost: the read stops at maxAnswer
+// bytes, so a huge page never sits in memory whole. Any thread.
+NetStatus HttpGetText(const std::string& url, std::string& answer, long timeoutMs, size_t maxAnswer);
 
 }  // namespace vondrel::net

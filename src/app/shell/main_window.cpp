@@ -149,6 +149,8 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireOrderWindow();
   WireDocuments();
   WireCompose();
+  WireDelivery();
+  WirePrice();
   qApp->installEventFilter(this);
 }
 

@@ -102,6 +102,8 @@ class TForm1 : public QMainWindow {
   void WireDocuments();  // the document commands (app/book/documents_wiring.cpp)
   int32_t DocumentOrderNow();
   void WireCompose();  // compose windows and templates (app/mail/compose_wiring.cpp)
+  void WireDelivery();  // "Обновить состояние доставки" (app/book/delivery_wiring.cpp)
+  void WirePrice();     // "Прайс" (app/book/price_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
