@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "util/cp1251.h"
+#include "book/order_mail.h"
 
 namespace vondrel::delivery {
 namespace {
@@ -28,14 +28,7 @@ std::string Trimmed(std::string text) {
 }  // namespace
 
 std::string ServiceName(int service) {
-  switch (service) {
-    case kSpsr: return RU("СПСР-Экспресс");
-    case kEms: return RU("EMS Почта России");
-    case kPony: return "PonyExpress";
-    case kRegionCourier: return RU("Регион-Курьер");
-    case kRussianPost: return RU("Почта России");
-    default: return {};
-  }
+  return service > 0 && service < kServiceCount ? book::DeliveryServiceName(static_cast<uint8_t>(service)) : std::string();
 }
 
 const char* ServiceTag(int service) { return service > 0 && service < kServiceCount ? kTags[service] : ""; }
