@@ -57,6 +57,8 @@ int MailCommand(const Command& c, util::Ui& ui);
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);
+// order import FILE... (order_import_command.cpp); args[0] is "import".
+int OrderImportCommand(const Command& c, util::Ui& ui);
 int SalesReportCommand(const Command& c, util::Ui& ui);
 
 }  // namespace vondrel::cli

@@ -17,6 +17,7 @@
 #include "book/mail_filing.h"
 #include "book/order_book.h"
 #include "book/order_import/order_parse.h"
+#include "book/order_import/order_settings.h"
 #include "book/order_import/order_sources.h"
 #include "store/records.h"
 #include "util/ui.h"
