@@ -140,6 +140,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireMail();
   WireClients();
   WireOrders();
+  WireOrderImport();
   qApp->installEventFilter(this);
 }
 

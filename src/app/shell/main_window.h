@@ -95,6 +95,7 @@ class TForm1 : public QMainWindow {
   void WireMail();   // the mail view, its tool button and menu entry
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   void WireOrders();   // the order view (app/book/order_wiring.cpp)
+  void WireOrderImport();  // "Импорт заказов (*.TXT)" (app/book/order_import_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
