@@ -225,6 +225,27 @@ TEST(OrderImport, RegNowMailMakesClientOrderProductAndAffiliate) {
   EXPECT_EQ(t.StoredOrders(), 1);
 }
 
+TEST(OrderImport, RegNowTextDatabaseEntryAddsItsColumns) {
+  ImportFolder t;
+  const std::string body =
+      "*** Text Database Entry ***\r\n"
+      "orderid|status|payment_method|received_via|offer_id|affiliate_fees|currency\r\n"
+      "12345-6789|I|U|W|launch-10|$4.50 flat|USD\r\n"
+      "\r\n" +
+      kRegNowBody;
+  t.File(Mail(kRegNowSender, "RegNow Sale: Widget Pro", body));
+  ASSERT_EQ(t.Orders(), 1);
+  const store::TOrders& o = t.f.tables->orders[0];
+  EXPECT_EQ(o.data[kCodeState - 1], "Billing Page");
+  EXPECT_EQ(o.data[kCodePaymentChannel - 1], "");
+  EXPECT_EQ(o.data[kCodeReceivedVia - 1], "Web");
+  EXPECT_FLOAT_EQ(o.affiliateFee, 4.5f);
+  ASSERT_EQ(t.offers.size(), 1u);
+  EXPECT_EQ(t.import.AffiliateToStr(o.offerIndex, false), "launch-10");
+  EXPECT_EQ(t.import.parser()[85], "USD");
+  EXPECT_EQ(t.f.tables->users[0].data[store::kState - 1], "Billing Page");
+}
+
 TEST(OrderImport, SameNotificationTwiceStoresOneOrder) {
   ImportFolder t;
   const std::string mail = Mail(kRegNowSender, "RegNow Sale: Widget Pro", kRegNowBody);
