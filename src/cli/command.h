@@ -58,6 +58,8 @@ int MailSendCommand(const Command& c, util::Ui& ui);  // mail send (mail_send_co
 int GoodsCommand(const Command& c, util::Ui& ui);
 int ClientCommand(const Command& c, util::Ui& ui);
 int OrderCommand(const Command& c, util::Ui& ui);
+// order import FILE... (order_import_command.cpp); args[0] is "import".
+int OrderImportCommand(const Command& c, util::Ui& ui);
 int OrderTrackCommand(const Command& c, util::Ui& ui);  // order track
 int PriceCommand(const Command& c, util::Ui& ui);
 int SalesReportCommand(const Command& c, util::Ui& ui);

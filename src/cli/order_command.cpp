@@ -27,6 +27,7 @@ constexpr char kUsage[] =
     "                                [--discount D] [--delivery SERVICE:PRICE]\n"
     "       vondrel-cli [--data DIR] order list [--folder N] [--csv]\n"
     "       vondrel-cli [--data DIR] order show N\n"
+    "       vondrel-cli [--data DIR] order import FILE...   (see order import --help)\n"
     "\n"
     "  add   creates an order for client N as \"Create order\" does: numbered by the\n"
     "        company's counter or number server (company N, else the first one in\n"
@@ -340,6 +341,7 @@ int OrderCommand(const Command& c, util::Ui& ui) {
   if (c.args[0] == "show") return Show(c, ui);
   if (c.args[0] == "document") return Document(c, ui);
   if (c.args[0] == "track") return OrderTrackCommand(c, ui);
+  if (c.args[0] == "import") return OrderImportCommand(c, ui);
   return UsageError("unknown order command \"" + c.args[0] + "\"", kUsage);
 }
 

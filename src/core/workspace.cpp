@@ -70,6 +70,12 @@ Workspace::Workspace(util::Ui& ui, ProgramEnvironment env) : ui_(ui), env_(std::
     return countries ? logs::CountryName(*countries, country) : std::string();
   };
   clientSearch.countries = [this] { return countries; };
+  // The order import reads countries through the loaded table and the
+  // services' sender addresses from the program's INI values.
+  orderImport.countryOfIp = [this](uint32_t ip) { return countries ? logs::IPToCountry(*countries, ip) : uint8_t{255}; };
+  orderImport.countryOfText = [this](std::string_view t) { return countries ? book::CountryOfText(*countries, t) : uint8_t{255}; };
+  orderImport.ui = &ui_;
+  book::SetOrderSenders(orderImport.sources, [](const std::string& name) { return ReadRegistry(name); });
   search.Register(views::kModeClients, &clientSearch);
   orderSearch.countries = [this] { return countries; };
   search.Register(views::kModeOrders, &orderSearch);

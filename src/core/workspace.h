@@ -15,6 +15,7 @@
 #include "book/order_actions/order_search.h"
 #include "book/goods_book.h"
 #include "book/order_book.h"
+#include "book/order_import/order_import.h"
 #include "core/folders.h"
 #include "delivery/delivery.h"
 #include "core/passwords.h"
@@ -103,6 +104,11 @@ class Workspace {
   // states and the order folder lists; numbers come with the record files.
   book::OrderBook orderBook{clientBook, goodsBook, data.companies, data.colourLists[views::kClientStates],
                             data.folderLists.orderFolders};
+  // Orders from registration-service mails and export files over the order
+  // book and the affiliate and offer tables.
+  book::OrderImport orderImport{orderBook, affiliates, offers};
+  // Gives a filer of this workspace's tables the order recognition.
+  void PrepareFiler(book::MailFiler& filer) { book::InstallOrderRecognition(filer, orderImport); }
 
   // The common search; each list registers its SearchTarget here.
   Search search{data.searchHistory};

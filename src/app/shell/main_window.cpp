@@ -151,6 +151,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireCompose();
   WireDelivery();
   WirePrice();
+  WireOrderImport();
   qApp->installEventFilter(this);
 }
 

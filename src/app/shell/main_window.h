@@ -104,6 +104,7 @@ class TForm1 : public QMainWindow {
   void WireCompose();  // compose windows and templates (app/mail/compose_wiring.cpp)
   void WireDelivery();  // "Обновить состояние доставки" (app/book/delivery_wiring.cpp)
   void WirePrice();     // "Прайс" (app/book/price_wiring.cpp)
+  void WireOrderImport();  // "Импорт заказов (*.TXT)" (app/book/order_import_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
