@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "book/order_mail.h"
 #include "book/selection_sources.h"
 #include "logs/classify/ip_address.h"
 #include "mail/links.h"
@@ -182,6 +183,12 @@ void OrderImport::OwnOrderLines(std::string_view body) {
   const std::string service = util::ParseString(line, "(", ")", false);
   for (uint8_t s = 1; s <= 5; ++s)
     if (!deliveryServices[s].empty() && deliveryServices[s] == service) o.deliveryService = s;
+}
+
+std::array<std::string, 6> OrderImport::BuiltInServiceNames() {
+  std::array<std::string, 6> names;
+  for (uint8_t s = 1; s < names.size(); ++s) names[s] = DeliveryServiceName(s);
+  return names;
 }
 
 int32_t OrderImport::CreateClientFromParsed(const std::string& addresses) {

@@ -53,8 +53,9 @@ class OrderImport {
   // the name picked or typed. Empty (no window): the code is the name.
   std::function<std::string(int source, const std::string& code)> askProductName;
   // The names of delivery services 1..5 (slot 0 unused) that an own order
-  // mail's "delivery: " line may name.
-  std::array<std::string, 6> deliveryServices;
+  // mail's "delivery: " line may name; the built-in names unless changed.
+  std::array<std::string, 6> deliveryServices = BuiltInServiceNames();
+  static std::array<std::string, 6> BuiltInServiceNames();
   // Messages (the import's result) and notes (affiliates and offers met);
   // null: nothing is shown.
   util::Ui* ui = nullptr;
