@@ -154,8 +154,10 @@ void ReceiveAccount(size_t index, const store::TDownloads& account, const Receiv
       return;
     }
     const UidKey key{account.pop, account.user, e.uid};
-    // Filed by an earlier run whose deletion was lost: deleted, not filed twice.
-    const bool remembered = choice.del && Printable(e.uid) && ledger.remembered.count(key);
+    // Filed by an earlier run whose deletion was lost: not filed twice (in
+    // the preview only when it is to be deleted: the user may want it again).
+    const bool remembered =
+        (choice.del || !options.choose) && Printable(e.uid) && ledger.remembered.count(key);
     if (choice.get && !remembered) {
       const std::string subject = k < listed.size() ? RU("; Тема: ") + listed[k].subject : std::string();
       status(Num(e.number) + RU(". Получение... (Размер: ") + util::SizeToStr2(e.size) + ")" + subject);
