@@ -56,14 +56,15 @@ bool Pop3Server::Installed() { return Program() != nullptr; }
 bool MakeTestCertificates(const std::string& folder, std::string& why) {
   const std::string openssl = "/usr/bin/openssl";
   WriteAll(folder + "san.cnf", "subjectAltName=IP:127.0.0.1\n");
-  const std::vector<std::vector<std::string>> steps = {
-      {"req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "2", "-subj", "/CN=Vondrel Test CA", "-keyout",
-       folder + "ca.key", "-out", folder + "ca.pem"},
-      {"req", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-subj", "/CN=127.0.0.1", "-keyout", folder + "server.key", "-out",
-       folder + "server.csr"},
+  const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  std::vector<std::vector<std::string>> steps = {
+      {"req", "-x509", "-days", "2", "-subj", "/CN=Vondrel Test CA", "-keyout", folder + "ca.key", "-out",
+       folder + "ca.pem"},
+      {"req", "-subj", "/CN=127.0.0.1", "-keyout", folder + "server.key", "-out", folder + "server.csr"},
       {"x509", "-req", "-in", folder + "server.csr", "-CA", folder + "ca.pem", "-CAkey", folder + "ca.key",
        "-CAcreateserial", "-days", "2", "-extfile", folder + "san.cnf", "-out", folder + "server.pem"},
   };
+  for (size_t i = 0; i < 2; ++i) steps[i].insert(steps[i].begin() + 1, ec.begin(), ec.end());
   for (const auto& args : steps) {
     const ProgramRun r = RunProgram(openssl, args);
     if (r.code != 0) {

@@ -38,6 +38,7 @@
 #include "app/book/goods_window.h"
 #include "app/book/products_window.h"
 #include "app/mail/mail_shell.h"
+#include "app/mail/receive_dialog.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
@@ -140,6 +141,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireMail();
   WireClients();
   WireOrders();
+  WireReceiving();
   qApp->installEventFilter(this);
 }
 

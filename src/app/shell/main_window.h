@@ -35,6 +35,7 @@ class SearchPanel;
 class SiteCommands;
 class ReportWiring;
 class TMoneyU;
+class TReceiveMail;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -95,6 +96,7 @@ class TForm1 : public QMainWindow {
   void WireMail();   // the mail view, its tool button and menu entry
   void WireClients();  // the client view and commands (app/book/client_wiring.cpp)
   void WireOrders();   // the order view (app/book/order_wiring.cpp)
+  void WireReceiving();  // receiving, EML import, attachments (app/mail/receive_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -108,6 +110,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<MailShell> mail_;        // the mail view (mode 0)
   std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
   std::unique_ptr<OrderShell> orders_;     // the order view (mode 2)
+  std::unique_ptr<TReceiveMail> receive_;  // the receive dialog
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;
