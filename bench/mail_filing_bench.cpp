@@ -2,8 +2,10 @@
 // (VONDREL_BENCH_EML) of the sizes of the fixture mails, written once to
 // /tmp and reused, imported into a fresh data folder whose Mail, Link and
 // Attachment files are written as the program writes them, with 1,000
-// clients to find; once with every record block flushed to the disk as
-// the program writes it, once without. The messages are the fixture mails of
+// clients to find; once with every record block and attachment flushed to
+// the disk one by one, once in batches (one sync of each file per 200
+// messages and at the end, as receiving and EML import do), once without
+// any flushing. The messages are the fixture mails of
 // VONDREL_BENCH_FIXTURES (a folder of .eml files) taken in turn, else
 // generated ones of the same kinds: plain windows-1251, UTF-8 alternative,
 // KOI8-R HTML, a mixed one with a 30 KB attachment, and every 500th a
@@ -25,6 +27,8 @@
 #include "book/client_book.h"
 #include "book/eml_import.h"
 #include "book/mail_filing.h"
+#include "core/mail/filing_batch.h"
+#include "core/mail/mail_runs.h"
 #include "mail/links.h"
 #include "mail/mail_files.h"
 #include "store/block_store.h"
@@ -158,6 +162,7 @@ void BM_FileEmlMessages(benchmark::State& state) {
     return;
   }
   const bool sync = state.range(0) != 0;
+  const bool batched = state.range(0) == 2;
   const char* where = std::getenv("VONDREL_BENCH_DATA");
   const std::string data = std::string(where && *where ? where : "/tmp") + "/vondrel-bench-filing/";
   int64_t files = 0;
@@ -185,7 +190,16 @@ void BM_FileEmlMessages(benchmark::State& state) {
     const int64_t before = PeakRss();
     state.ResumeTiming();
 
-    const std::vector<book::EmlImport> r = book::ImportEmlFiles(filer, paths, mail::kFolderReceived, false);
+    std::vector<book::EmlImport> r;
+    if (batched) {
+      std::vector<store::BlockStore*> stores = t->stores();
+      stores.push_back(&users);
+      core::FilingBatch batch(t->store, stores);
+      util::NullUi quiet;
+      r = core::ImportEml(filer, batch, quiet, paths, mail::kFolderReceived, false);
+    } else {
+      r = book::ImportEmlFiles(filer, paths, mail::kFolderReceived, false);
+    }
 
     state.PauseTiming();
     const int64_t grown = PeakRss() - before;
@@ -203,9 +217,10 @@ void BM_FileEmlMessages(benchmark::State& state) {
   }
   state.counters["messages_per_s"] = benchmark::Counter(static_cast<double>(files), benchmark::Counter::kIsRate);
 }
-// Argument: 1 writes the records as the program does (each appended block
-// flushed to the disk), 0 leaves the flushing to the system.
-BENCHMARK(BM_FileEmlMessages)->Arg(0)->Arg(1)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
+// Argument: 1 flushes each appended block and attachment to the disk, 2
+// flushes in batches as the program's filing runs do, 0 leaves the
+// flushing to the system.
+BENCHMARK(BM_FileEmlMessages)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kSecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "book/mail_filing.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
+#include "core/mail/filing_batch.h"
 #include "core/mail_receive.h"
 #include "mail/mime_message.h"
 #include "net/transfer.h"
@@ -243,10 +244,11 @@ struct BookFiles {
 };
 
 // Opens the data folder for filing, runs `work` with a filer over its mail
-// and client tables and saves what it filed. `work` returns whether all went
-// well; the exit code follows it.
+// and client tables, whose record files wait for the disk once per batch,
+// and saves what it filed. `work` returns whether all went well; the exit
+// code follows it.
 int WithFiler(const Command& c, util::Ui& ui, const char* what,
-              const std::function<bool(core::HeadlessData&, book::MailFiler&)>& work) {
+              const std::function<bool(core::HeadlessData&, book::MailFiler&, core::FilingBatch&)>& work) {
   core::HeadlessData h(ui);
   if (!OpenData(h, c, true)) return kFailed;
   mail::MailFiles m(h.dataFolder());
@@ -269,7 +271,18 @@ int WithFiler(const Command& c, util::Ui& ui, const char* what,
   book::MailFiler filer(clients);
   const views::ColourList& states = h.data.colourLists[views::kClientStates];
   if (states.size() > 7) filer.webFormKind = states[7].name;
-  const bool ok = work(h, filer);
+  bool ok = false;
+  {
+    std::vector<store::BlockStore*> stores = m.stores();
+    stores.push_back(&book.users);
+    stores.push_back(&book.orders);
+    core::FilingBatch batch(m.store, stores);
+    ok = work(h, filer, batch);
+    if (!batch.Checkpoint()) {
+      Fail(std::string("cannot ") + what + ": the records could not be synced to the disk");
+      ok = false;
+    }
+  }
   mail::SortMails(m.store);
   h.data.folderLists.mailFolders = m.folderLists;
   if (!SaveData(h)) return kFailed;
@@ -289,9 +302,9 @@ int Import(const Command& c, util::Ui& ui) {
     }
   }
   if (files.empty()) return UsageError("mail import needs at least one file", kUsage);
-  return WithFiler(c, ui, "import", [&](core::HeadlessData&, book::MailFiler& filer) {
+  return WithFiler(c, ui, "import", [&](core::HeadlessData&, book::MailFiler& filer, core::FilingBatch& batch) {
     bool failed = false;
-    for (const book::EmlImport& r : book::ImportEmlFiles(filer, files, folder, false)) {
+    for (const book::EmlImport& r : book::ImportEmlFiles(filer, files, folder, false, [&](size_t) { batch.Filed(); })) {
       if (r.mail < 0) {
         Fail(r.error);
         failed = true;
@@ -312,7 +325,7 @@ int Receive(const Command& c, util::Ui& ui) {
     else if (name.empty()) name = util::Utf8ToCp1251(c.args[i]);
     else return UsageError("mail receive takes one ACCOUNT", kUsage);
   }
-  return WithFiler(c, ui, "receive", [&](core::HeadlessData& h, book::MailFiler& filer) {
+  return WithFiler(c, ui, "receive", [&](core::HeadlessData& h, book::MailFiler& filer, core::FilingBatch& batch) {
     const std::vector<store::TDownloads>& accounts = h.data.mailAccounts;
     std::vector<size_t> which;
     if (name.empty()) {
@@ -326,11 +339,14 @@ int Receive(const Command& c, util::Ui& ui) {
       }
     }
     options.uidFile = h.dataFolder() + kFiledUidsFile;
+    options.checkpoint = [&] { return batch.Checkpoint(); };
     const core::FileMessage file = [&](const std::string& path) {
       mail::MimeMessage message;
       if (!message.ReadFile(path)) return false;
       const book::FilingResult r = filer.MessageMail(message, mail::kFolderReceived);
-      return r.mail >= 0;
+      if (r.mail < 0) return false;
+      batch.Filed();
+      return true;
     };
     const core::StatusLine status = [](const std::string& text) {
       std::fprintf(stderr, "%s\n", util::Cp1251ToUtf8(text).c_str());

@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
 
+#include "mail/mime_message.h"
 #include "net/pop3.h"
 #include "util/cp1251.h"
 #include "util/format.h"
@@ -55,9 +58,58 @@ bool SaveUids(const std::string& path, const std::set<UidKey>& uids) {
 
 std::string Num(int64_t n) { return std::to_string(n); }
 
+// Ids of messages filed with a deletion asked: they join the remembered
+// list only after a checkpoint put their mails on the disk.
+struct UidLedger {
+  std::set<UidKey> remembered;
+  std::vector<UidKey> waiting;
+  int filedSinceCheckpoint = 0;
+};
+
+// Puts the filed mails on the disk and then remembers the ids waiting for
+// it; false when the disk refused (the ids keep waiting).
+bool Checkpoint(const ReceiveOptions& options, UidLedger& ledger) {
+  ledger.filedSinceCheckpoint = 0;
+  if (options.checkpoint && !options.checkpoint()) return false;
+  if (ledger.waiting.empty()) return true;
+  ledger.remembered.insert(ledger.waiting.begin(), ledger.waiting.end());
+  ledger.waiting.clear();
+  SaveUids(options.uidFile, ledger.remembered);
+  return true;
+}
+
+// The raw "Subject" of a header block.
+std::string SubjectOf(const std::string& headers) {
+  mail::MimeMessage m;
+  return m.ReadBytes(headers) ? m.Header("Subject") : std::string();
+}
+
+// Reads the headers of every listed message for the preview and lets the
+// user choose; false when the run was cancelled.
+bool Preview(size_t index, const std::vector<net::Pop3Entry>& list, const ReceiveOptions& options,
+             const StatusLine& status, std::atomic<bool>& cancel, net::Pop3Client& pop, AccountReceipt& r,
+             std::vector<ListedMessage>& listed, std::vector<MessageChoice>& choices) {
+  int64_t total = 0;
+  for (const net::Pop3Entry& e : list) total += e.size;
+  status(RU("Получение заголовков... (Писем на сервере: ") + Num(r.listed) + RU("   Размер: ") +
+         util::SizeToStr2(total) + ")");
+  for (const net::Pop3Entry& e : list) {
+    ListedMessage m{e.number, e.size, e.uid, {}, {}};
+    r.status = pop.Headers(e.number, m.headers, cancel);
+    if (r.status.error == net::NetError::Cancelled) return false;
+    if (!r.status.ok()) return true;
+    m.subject = SubjectOf(m.headers);
+    if (options.listed) options.listed(index, m);
+    listed.push_back(std::move(m));
+  }
+  status(RU("Заголовки получены"));
+  choices.assign(list.size(), MessageChoice{true, false});
+  return options.choose(index, choices) && !cancel;
+}
+
 // Receives one account; the result's status says why it stopped early.
-void ReceiveAccount(const store::TDownloads& account, const ReceiveOptions& options, const std::string& folder,
-                    std::set<UidKey>& uids, const FileMessage& file, const StatusLine& status,
+void ReceiveAccount(size_t index, const store::TDownloads& account, const ReceiveOptions& options,
+                    const std::string& folder, UidLedger& ledger, const FileMessage& file, const StatusLine& status,
                     std::atomic<bool>& cancel, net::Pop3Client& pop, AccountReceipt& r, ReceiveResult& run) {
   status(RU("Подключение: ") + account.pop + ": " + account.user);
   pop.Disconnect();
@@ -68,30 +120,47 @@ void ReceiveAccount(const store::TDownloads& account, const ReceiveOptions& opti
   r.listed = static_cast<int32_t>(list.size());
   if (list.empty()) return;
   run.noMail = false;
-  int64_t total = 0;
-  for (const net::Pop3Entry& e : list) total += e.size;
-  status(RU("Получение писем... (Писем на сервере: ") + Num(r.listed) + RU("   Размер: ") + util::SizeToStr2(total) +
-         ")");
+
+  std::vector<ListedMessage> listed;
+  std::vector<MessageChoice> choices(list.size(), MessageChoice{true, options.deleteOnServer});
+  if (options.choose) {
+    if (!Preview(index, list, options, status, cancel, pop, r, listed, choices)) {
+      run.cancelled = true;
+      return;
+    }
+    if (!r.status.ok()) return;
+  } else {
+    int64_t total = 0;
+    for (const net::Pop3Entry& e : list) total += e.size;
+    status(RU("Получение писем... (Писем на сервере: ") + Num(r.listed) + RU("   Размер: ") +
+           util::SizeToStr2(total) + ")");
+  }
 
   // Forget the ids the server no longer lists: their deletion went through.
   std::set<std::string> listedUids;
   for (const net::Pop3Entry& e : list) listedUids.insert(e.uid);
-  for (auto it = uids.begin(); it != uids.end();) {
+  for (auto it = ledger.remembered.begin(); it != ledger.remembered.end();) {
     const auto& [host, user, uid] = *it;
-    if (host == account.pop && user == account.user && !listedUids.count(uid)) it = uids.erase(it);
+    if (host == account.pop && user == account.user && !listedUids.count(uid)) it = ledger.remembered.erase(it);
     else ++it;
   }
-  SaveUids(options.uidFile, uids);
+  SaveUids(options.uidFile, ledger.remembered);
 
-  for (const net::Pop3Entry& e : list) {
+  for (size_t k = 0; k < list.size(); ++k) {
+    const net::Pop3Entry& e = list[k];
+    const MessageChoice choice = k < choices.size() ? choices[k] : MessageChoice{};
     if (cancel) {
       run.cancelled = true;
       return;
     }
     const UidKey key{account.pop, account.user, e.uid};
-    const bool remembered = Printable(e.uid) && uids.count(key);
-    if (!remembered) {
-      status(Num(e.number) + RU(". Получение... (Размер: ") + util::SizeToStr2(e.size) + ")");
+    // Filed by an earlier run whose deletion was lost: not filed twice (in
+    // the preview only when it is to be deleted: the user may want it again).
+    const bool remembered =
+        (choice.del || !options.choose) && Printable(e.uid) && ledger.remembered.count(key);
+    if (choice.get && !remembered) {
+      const std::string subject = k < listed.size() ? RU("; Тема: ") + listed[k].subject : std::string();
+      status(Num(e.number) + RU(". Получение... (Размер: ") + util::SizeToStr2(e.size) + ")" + subject);
       const std::string path = folder + Num(e.number) + ".eml";
       net::Progress progress;
       if (options.progress) progress = [&](int64_t received) { options.progress(e.number, received, e.size); };
@@ -106,24 +175,27 @@ void ReceiveAccount(const store::TDownloads& account, const ReceiveOptions& opti
       }
       // A message the server refuses or that does not read as one stays
       // on the server; the run goes on with the next.
-      const bool filed = got.ok() && file && file(path);
+      const bool filed = got.ok() && !cancel && file && file(path);
       ::unlink(path.c_str());
+      if (cancel) {
+        run.cancelled = true;
+        return;
+      }
       if (!filed) {
         ++r.failed;
         run.errors = true;
         status(RU("Ошибка при получении письма: ") + Num(e.number) + RU(" (Размер: ") + util::SizeToStr2(e.size) +
-               ")");
+               ")" + subject);
+        if (options.errorPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(options.errorPauseMs));
         continue;
       }
       ++r.filed;
+      if (choice.del && Printable(e.uid)) ledger.waiting.push_back(key);
+      if (++ledger.filedSinceCheckpoint >= std::max(options.batch, 1)) Checkpoint(options, ledger);
     }
-    if (!options.deleteOnServer) continue;
-    // Remembered before the deletion is sent: should it be lost with the
-    // connection, the next run deletes the message without filing it again.
-    if (Printable(e.uid) && !remembered) {
-      uids.insert(key);
-      SaveUids(options.uidFile, uids);
-    }
+    if (!choice.del) continue;
+    // Sent now, carried out at QUIT, which waits for the checkpoint that
+    // puts the mail on the disk and remembers its id.
     r.status = pop.Delete(e.number);
     if (!r.status.ok()) return;
     ++r.deleted;
@@ -156,15 +228,25 @@ ReceiveResult ReceiveMail(const std::vector<store::TDownloads>& accounts, const 
     return run;
   }
   folder += "/";
-  std::set<UidKey> uids = LoadUids(options.uidFile);
+  UidLedger ledger;
+  ledger.remembered = LoadUids(options.uidFile);
   net::Pop3Client pop;
+  pop.SetCaFile(options.caFile);
   std::string errorList;
   for (size_t index : which) {
     if (index >= accounts.size() || cancel) break;
     AccountReceipt& r = run.accounts.emplace_back();
     r.host = accounts[index].pop;
-    ReceiveAccount(accounts[index], options, folder, uids, file, say, cancel, pop, r, run);
-    // QUIT: the server carries out the deletions sent.
+    ReceiveAccount(index, accounts[index], options, folder, ledger, file, say, cancel, pop, r, run);
+    // The filed mails on the disk and their ids remembered, then QUIT: the
+    // server carries out the deletions sent. A cancelled run files nothing
+    // more, but what it filed must still reach the disk.
+    // Mails the disk did not take must stay on the server.
+    if (!Checkpoint(options, ledger) && pop.connected()) {
+      pop.Undelete();
+      run.errors = true;
+      if (r.status.ok()) r.status = {net::NetError::Transfer, "the filed mails could not be written to the disk"};
+    }
     pop.Disconnect();
     if (run.cancelled) break;
     if (!r.status.ok()) {

@@ -1,6 +1,7 @@
 // Receiving mail over POP3 (TLoadMailR): account after account, every
-// message fetched into a temporary file, handed to the filing callback,
-// and, when asked, deleted on the server once it was filed. A message is
+// message (or, with the header preview, every chosen one) fetched into a
+// temporary file, handed to the filing callback, and, when asked, deleted
+// on the server once it was filed; one not fetched may be deleted unread. A message is
 // deleted only after it was filed, and the server carries deletions out
 // only at QUIT, so a dropped connection files nothing half and deletes
 // nothing: the message is fetched again by the next run. Messages filed
@@ -21,13 +22,47 @@
 
 namespace vondrel::core {
 
+// One message of the server's list with its header block (TOP n 0), for
+// the header preview.
+struct ListedMessage {
+  int32_t number = 0;   // message number of the session (1-based)
+  int64_t size = 0;     // as the server lists it
+  std::string uid;      // UIDL; "" when the server gives none
+  std::string headers;  // the raw header block
+  std::string subject;  // the raw "Subject" value (encoded-words kept)
+};
+
+// What to do with one listed message.
+struct MessageChoice {
+  bool get = true;   // fetch and file it
+  bool del = false;  // delete it on the server (after it was filed, when got)
+};
+
 struct ReceiveOptions {
+  // Without a header preview: every message is got, and deleted when this is set.
   bool deleteOnServer = false;
   std::string tempFolder;  // where fetched messages wait for filing (ends with "/")
   std::string uidFile;     // the remembered ids; "" remembers nothing
+  std::string caFile;      // certificate authorities for STLS (PEM); "" the system's
   // Bytes received so far of message `number` (of `size`), while it comes;
   // called on the receiving thread. May be empty.
   std::function<void(int32_t number, int64_t received, int64_t size)> progress;
+  // Header preview (the receive dialog): when `choose` is set, the headers
+  // of every message of an account are read first and handed to `listed`
+  // one by one, then `choose` fills one choice per listed message (all
+  // {get, no delete} on entry); false from `choose` ends the run as
+  // cancelled. Both are called on the receiving thread.
+  std::function<void(size_t account, const ListedMessage& message)> listed;
+  std::function<bool(size_t account, std::vector<MessageChoice>& choices)> choose;
+  // Batch filing: puts everything filed so far on the disk; false when it
+  // could not. Called after every `batch` filed messages and before each
+  // session ends, always ahead of remembering the ids of filed messages,
+  // so the next run deletes nothing that a crash took back. Empty: every
+  // filing is on the disk when `file` returns.
+  std::function<bool()> checkpoint;
+  int batch = 200;
+  // Pause after the error line of a failed message, so that it can be read.
+  int errorPauseMs = 0;
 };
 
 struct AccountReceipt {
@@ -81,8 +116,11 @@ class TLoadMailR {
              FileMessage file, StatusLine status, std::function<void(const ReceiveResult&)> done);
   bool running() const { return running_; }
   // Asks the run to stop at the next message; no table is touched after
-  // the filing under way.
+  // the filing under way. Any thread.
   void Cancel() { cancel_ = true; }
+  bool cancelled() const { return cancel_; }
+  // The run's cancel flag, for waits of the run on the interface.
+  const std::atomic<bool>& cancelFlag() const { return cancel_; }
   // Waits for the run to end.
   void Wait();
 

@@ -155,5 +155,45 @@ TEST_F(MailReceive, ADeletionLostWithTheConnectionIsNotFiledTwice) {
   EXPECT_EQ(server->Messages(), 0u);
 }
 
+// A server that offers STLS: the session is encrypted and the server's
+// certificate is checked; against another authority nothing is received
+// and the error says why.
+TEST(MailReceiveTls, StlsIsUsedAndTheCertificateChecked) {
+  if (!Pop3Server::Installed()) GTEST_SKIP() << "dovecot is not installed (Debian package dovecot-pop3d)";
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("certs/other"));
+  std::string why;
+  ASSERT_TRUE(testing::MakeTestCertificates(dir.file("certs/"), why)) << why;
+  ASSERT_TRUE(testing::MakeTestCertificates(dir.file("certs/other/"), why)) << why;
+  Pop3Server server(dir.file("server/"), kUser, kPassword, dir.file("certs/server.pem"), dir.file("certs/server.key"));
+  ASSERT_TRUE(server.started()) << server.why();
+  server.AddMessage("1.m", Message("secret"));
+  std::atomic<bool> cancel{false};
+  ReceiveOptions options;
+  options.deleteOnServer = true;
+  std::vector<std::string> filed;
+  const FileMessage file = [&](const std::string& path) {
+    filed.push_back(path);
+    return true;
+  };
+  const std::vector<store::TDownloads> accounts = {Account(server.host())};
+
+  options.caFile = dir.file("certs/other/ca.pem");
+  ReceiveResult r = ReceiveMail(accounts, {0}, options, file, {}, cancel);
+  EXPECT_TRUE(filed.empty());
+  ASSERT_EQ(r.accounts.size(), 1u);
+  EXPECT_EQ(r.accounts[0].status.error, net::NetError::Unreachable);
+  EXPECT_NE(r.accounts[0].status.text.find("certificate"), std::string::npos) << r.accounts[0].status.text;
+  EXPECT_EQ(r.accounts[0].status.text.find(kPassword), std::string::npos);
+  EXPECT_EQ(server.Messages(), 1u);
+
+  options.caFile = dir.file("certs/ca.pem");
+  r = ReceiveMail(accounts, {0}, options, file, {}, cancel);
+  EXPECT_EQ(filed.size(), 1u) << r.accounts[0].status.text;
+  EXPECT_EQ(server.Messages(), 0u);
+  EXPECT_NE(server.Log().find("user=<alice>, method=PLAIN"), std::string::npos) << server.Log();
+  EXPECT_NE(server.Log().find(", TLS"), std::string::npos) << "the login went through STLS: " << server.Log();
+}
+
 }  // namespace
 }  // namespace vondrel::core

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 
 #include "core/file_ops.h"
 #include "logs/sites/insert_ha.h"
@@ -27,6 +28,37 @@ int PutInFreeSlot(std::vector<T>& list, T entry) {
     }
   list.push_back(std::move(entry));
   return static_cast<int>(list.size() - 1);
+}
+
+bool HasControl(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7F) return true;
+  return false;
+}
+
+bool GoodAddress(const std::string& email) {
+  const size_t at = email.find('@');
+  if (at == std::string::npos || at == 0 || at + 1 >= email.size() || email.find('@', at + 1) != std::string::npos)
+    return false;
+  for (unsigned char c : email)
+    if (c <= 0x20 || c == 0x7F || c == '<' || c == '>' || c == ',' || c == '"' || c == '(' || c == ')') return false;
+  return true;
+}
+
+// "host" or "host:port": letters, digits, dots, hyphens; a port 1-65535.
+bool GoodHost(const std::string& text) {
+  const size_t colon = text.rfind(':');
+  const std::string host = text.substr(0, colon);
+  if (host.empty() || host.size() > 253) return false;
+  for (unsigned char c : host)
+    if (!std::isalnum(c) && c != '.' && c != '-' && c != '_') return false;
+  if (colon == std::string::npos) return true;
+  const std::string port = text.substr(colon + 1);
+  if (port.empty() || port.size() > 5) return false;
+  for (unsigned char c : port)
+    if (!std::isdigit(c)) return false;
+  const int n = std::stoi(port);
+  return n >= 1 && n <= 65535;
 }
 
 }  // namespace
@@ -85,6 +117,29 @@ bool SettingsModel::AccountTaken(const std::string& email, int except) const {
   for (size_t i = 0; i < mailAccounts.size(); ++i)
     if (static_cast<int>(i) != except && mailAccounts[i].email == email) return true;
   return false;
+}
+
+std::string SettingsModel::CheckAccounts(int& index) const {
+  using util::chooseText;
+  for (size_t i = 0; i < mailAccounts.size(); ++i) {
+    const store::TDownloads& a = mailAccounts[i];
+    if (!a.inUse) continue;
+    index = static_cast<int>(i);
+    const std::string who = chooseText(RU("Почтовый адрес "), "Mail account ") + a.email + ": ";
+    if (!GoodAddress(a.email)) return who + chooseText(RU("неверный Email."), "the Email is not an address.");
+    if (HasControl(a.name)) return who + chooseText(RU("недопустимые символы в Name."), "Name holds control characters.");
+    if (HasControl(a.user) || HasControl(a.password))
+      return who + chooseText(RU("недопустимые символы в User или Password."),
+                              "User or Password holds control characters.");
+    if (a.receive && (a.pop.empty() || a.user.empty()))
+      return who + chooseText(RU("для получения почты нужны POP и User."), "receiving mail needs POP and User.");
+    if (!a.pop.empty() && !GoodHost(a.pop))
+      return who + chooseText(RU("POP: ожидается сервер или сервер:порт."), "POP: a host or host:port is expected.");
+    if (!a.smtp.empty() && !GoodHost(a.smtp))
+      return who + chooseText(RU("SMTP: ожидается сервер или сервер:порт."), "SMTP: a host or host:port is expected.");
+  }
+  index = -1;
+  return {};
 }
 
 int SettingsModel::AddAccount(const std::string& email, int basedOn) {

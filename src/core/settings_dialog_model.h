@@ -59,6 +59,14 @@ struct SettingsModel {
   // it was.
   void SetMainAccount(int index, bool on);
   bool AccountTaken(const std::string& email, int except) const;
+  // The first fault among the accounts, for "Ok": `index` gets the account
+  // and the text names it and the field (interface language, cp1251); ""
+  // when every account is usable. The address needs one "@" between two
+  // parts and no blank, bracket, comma or control character; POP and SMTP
+  // hosts are "host" or "host:port" (port 1-65535); an account that
+  // receives needs its POP host and user; name, user and password take no
+  // control character (none may add a line to a header or a command).
+  std::string CheckAccounts(int& index) const;
 
   // --- Companies (full edition), keyed by name. -------------------------
   // A new company in the first free slot (orders keep company indexes):

@@ -159,6 +159,53 @@ TEST_F(SettingsModelTest, MailAccountsAreKeyedByAddressAndTheMainAddressFollowsI
   EXPECT_EQ(m.mainMailAccount, -1);
 }
 
+TEST_F(SettingsModelTest, AccountChecksNameTheFirstFaultyAccount) {
+  struct Case {
+    const char* email;
+    const char* pop;
+    const char* smtp;
+    const char* user;
+    const char* password;
+    uint8_t receive;
+    bool good;
+  } cases[] = {
+      {"a@shop.example", "pop.shop.example", "smtp.shop.example:587", "a", "pw", 1, true},
+      {"a@shop.example", "127.0.0.1:1100", "", "a", "pw", 1, true},
+      {"a@shop.example", "", "", "", "", 0, true},  // sends only, or not yet set up
+      {"shop.example", "pop", "", "a", "pw", 1, false},
+      {"a@b@shop.example", "pop", "", "a", "pw", 1, false},
+      {"a b@shop.example", "pop", "", "a", "pw", 1, false},
+      {"a@shop.example", "", "", "a", "pw", 1, false},      // receiving without POP
+      {"a@shop.example", "pop", "", "", "pw", 1, false},    // nor user
+      {"a@shop.example", "pop:0", "", "a", "pw", 1, false},
+      {"a@shop.example", "pop:70000", "", "a", "pw", 1, false},
+      {"a@shop.example", "pop/x", "", "a", "pw", 1, false},
+      {"a@shop.example", "pop", "smtp:", "a", "pw", 1, false},
+      {"a@shop.example", "pop", "", "a\r\nDELE 1", "pw", 1, false},
+      {"a@shop.example", "pop", "", "a", "pw\r\nDELE 1", 1, false},
+  };
+  for (const Case& c : cases) {
+    SettingsModel m(ws->data);
+    m.mailAccounts.clear();
+    ASSERT_EQ(m.AddAccount("ok@shop.example"), 0);
+    ASSERT_EQ(m.AddAccount(c.email), 1);
+    store::TDownloads& a = m.mailAccounts[1];
+    a.pop = c.pop;
+    a.smtp = c.smtp;
+    a.user = c.user;
+    a.password = c.password;
+    a.receive = c.receive;
+    int index = 7;
+    const std::string fault = m.CheckAccounts(index);
+    EXPECT_EQ(fault.empty(), c.good) << c.email << " " << c.pop << " " << c.smtp << ": " << fault;
+    EXPECT_EQ(index, c.good ? -1 : 1) << c.email;
+    if (!c.good) {
+      EXPECT_NE(fault.find(c.email), std::string::npos) << fault;
+      EXPECT_EQ(fault.find(c.password), std::string::npos) << "the password is never shown";
+    }
+  }
+}
+
 // "Ok" gives each account the shared link of its name and address, in the
 // full edition; the log edition has no address book loaded and links none.
 TEST_F(SettingsModelTest, OkLinksEveryAccountIdentityInTheFullEdition) {

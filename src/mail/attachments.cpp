@@ -23,6 +23,12 @@ namespace {
 
 using store::Fd;
 
+// The containers of the batch under way (SetContainerBatch), null none.
+std::vector<int32_t>*& ContainerBatch() {
+  static std::vector<int32_t>* unsynced = nullptr;
+  return unsynced;
+}
+
 // Longest name in cp1251 characters: a cp1251 character takes at most 3
 // UTF-8 bytes, and "_<number>" still has to fit into 255 bytes.
 constexpr size_t kMaxNameChars = 75;
@@ -143,13 +149,16 @@ int32_t CreateAttachment(MailStore& store, const std::string& displayName, const
   const int64_t end = cst.st_size;
   const int64_t size = st.st_size;
   if (end > kMax) return -1;
-  if (!CopyBytes(in.get(), 0, out.get(), end, size) || ::fdatasync(out.get()) != 0) {
+  if (!CopyBytes(in.get(), 0, out.get(), end, size) || (!ContainerBatch() && ::fdatasync(out.get()) != 0)) {
     // The record was never written: take back what was appended.
     const int undone = ::ftruncate(out.get(), end);
     (void)undone;  // nothing more to do when even that fails
     return -1;
   }
   store.containerSizes[n] = end + size;
+  if (std::vector<int32_t>* unsynced = ContainerBatch();
+      unsynced && std::find(unsynced->begin(), unsynced->end(), n) == unsynced->end())
+    unsynced->push_back(n);
 
   store::TAttachments tmpl;
   tmpl.offset = static_cast<int32_t>(end);
@@ -160,6 +169,22 @@ int32_t CreateAttachment(MailStore& store, const std::string& displayName, const
   store.Save(store::kKindAttachment, index);
   list.push_back(index);
   return index;
+}
+
+void SetContainerBatch(std::vector<int32_t>* unsynced) { ContainerBatch() = unsynced; }
+
+bool SyncContainers(const MailStore& store, std::vector<int32_t>& unsynced) {
+  bool ok = true;
+  std::vector<int32_t> failed;
+  for (int32_t n : unsynced) {
+    Fd f(::open(ContainerPath(store, n).c_str(), O_WRONLY | O_CLOEXEC | O_NOFOLLOW));
+    if (!f.valid() || ::fdatasync(f.get()) != 0) {
+      ok = false;
+      failed.push_back(n);
+    }
+  }
+  unsynced = std::move(failed);
+  return ok;
 }
 
 util::Status LoadFile(const MailStore& store, const std::string& path, int32_t attachment) {

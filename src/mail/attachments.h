@@ -33,10 +33,18 @@ int32_t CreateAttachmentFile(MailStore& store);
 // Stores the file at `path` as an attachment named displayName (the file's
 // own name when empty): its bytes go to the end of a container, the record
 // to the first free slot; saves it, appends the index to `list` and returns
-// it. -1 and nothing changed when the path is empty, is no regular file, is
-// 2 GiB or more, or could not be copied whole.
+// it. Waits for the disk unless a container batch is set. -1 and nothing
+// changed when the path is empty, is no regular file, is 2 GiB or more, or
+// could not be copied whole.
 int32_t CreateAttachment(MailStore& store, const std::string& displayName, const std::string& path,
                          std::vector<int32_t>& list);
+// Batch filing: while `unsynced` is set (null ends it), CreateAttachment
+// does not wait for the disk and notes each container it wrote there once.
+// Filing runs on the interface thread, one batch at a time.
+void SetContainerBatch(std::vector<int32_t>* unsynced);
+// Puts the containers `unsynced` names on the disk. False when one could
+// not be synced; it stays listed for the next call.
+bool SyncContainers(const MailStore& store, std::vector<int32_t>& unsynced);
 
 // Writes attachment `attachment` to `path` (created or replaced; the name
 // part cleaned with DeleteFileChar; a symbolic link there is not followed).

@@ -64,6 +64,26 @@ TEST(CreateAttachment, AppendsToTheContainerAndReadsBack) {
   EXPECT_EQ(ReadAll(d.dir.file("a_b_")), "first file");
 }
 
+TEST(CreateAttachment, BatchNotesEachContainerOnceUntilSynced) {
+  Dirs d;
+  TestStore t(d.data, d.temp);
+  std::vector<int32_t> unsynced;
+  SetContainerBatch(&unsynced);
+  WriteAll(d.dir.file("one.txt"), "first");
+  std::vector<int32_t> list;
+  CreateAttachment(t.store, "", d.dir.file("one.txt"), list);
+  CreateAttachment(t.store, "", d.dir.file("one.txt"), list);
+  SetContainerBatch(nullptr);
+  CreateAttachment(t.store, "", d.dir.file("one.txt"), list);  // after the batch: not noted
+  EXPECT_EQ(unsynced, std::vector<int32_t>{0});
+  EXPECT_TRUE(SyncContainers(t.store, unsynced));
+  EXPECT_TRUE(unsynced.empty());
+  EXPECT_EQ(ReadAll(d.data + "attachment0.dat"), "firstfirstfirst");
+  unsynced = {7};  // its file is gone: kept for the next call
+  EXPECT_FALSE(SyncContainers(t.store, unsynced));
+  EXPECT_EQ(unsynced, std::vector<int32_t>{7});
+}
+
 TEST(CreateAttachment, NoFileNoAttachment) {
   Dirs d;
   TestStore t(d.data, d.temp);

@@ -23,6 +23,8 @@ class MailFiles : public OwnedMailTables {
   // Opens the three files for appending, after Load; false when one
   // cannot be opened (then nothing is saved to it).
   bool Open();
+  // The three record files, for batch filing.
+  std::vector<store::BlockStore*> stores() { return {&mailFile_, &linkFile_, &attachmentFile_}; }
 
  private:
   store::BlockStore mailFile_, linkFile_, attachmentFile_;

@@ -89,6 +89,7 @@ void Pop3Client::Prepare(const std::string& path, const char* command, bool body
   SetCommon(c, error_);
   curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "pop3");
   curl_easy_setopt(c, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  if (!caFile_.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, caFile_.c_str());
   curl_easy_setopt(c, CURLOPT_SERVER_RESPONSE_TIMEOUT, kStallSeconds);
   curl_easy_setopt(c, CURLOPT_USERNAME, user_.c_str());
   curl_easy_setopt(c, CURLOPT_PASSWORD, password_.c_str());
@@ -187,6 +188,13 @@ NetStatus Pop3Client::Delete(int32_t number) {
   NetStatus s;
   if (!Handle(s)) return s;
   Prepare(std::to_string(number), "DELE", false);
+  return Perform(nullptr, nullptr);
+}
+
+NetStatus Pop3Client::Undelete() {
+  NetStatus s;
+  if (!Handle(s)) return s;
+  Prepare("", "RSET", false);
   return Perform(nullptr, nullptr);
 }
 

@@ -39,6 +39,11 @@ class Pop3Client : private CurlLogin {
                   std::atomic<bool>& cancel);
   // DELE n: marks message n; carried out by Disconnect.
   NetStatus Delete(int32_t number);
+  // The certificate authorities (a PEM file) the server's certificate is
+  // checked against instead of the system's; "" the system's.
+  void SetCaFile(std::string path) { caFile_ = std::move(path); }
+  // RSET: takes back every deletion marked in this session.
+  NetStatus Undelete();
   // Ends the session with QUIT while the connection is open (the server then
   // carries out the marked deletions) and forgets the login.
   using CurlLogin::Disconnect;
@@ -50,6 +55,7 @@ class Pop3Client : private CurlLogin {
   NetStatus Perform(const std::atomic<bool>* cancel, const Progress* progress);
 
   char error_[256] = {};
+  std::string caFile_;
 };
 
 // The entries of a LIST reply ("n size" lines) joined with a UIDL reply

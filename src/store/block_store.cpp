@@ -72,6 +72,7 @@ bool BlockStore::LoadLocked() {
 bool BlockStore::DeleteFileData(util::Ui& ui) {
   std::lock_guard lock(mu_);
   if (deadCount_ < 100) return false;
+  FlushLocked();
   stream_.Reset();
   const std::string dat = DatPath(), res = ResPath();
   if (!RemoveFile(res) || !RenameFile(dat, res)) return false;
@@ -111,6 +112,7 @@ bool BlockStore::StartFileData() {
 }
 
 bool BlockStore::StartLocked() {
+  FlushLocked();
   stream_.Reset();
   const std::string dat = DatPath();
   if (FileExists(dat) && appendPosition_ != -1) {
@@ -138,21 +140,52 @@ void BlockStore::SaveFileData(int32_t index) {
   if (table_->InUse(index) != 0) {
     int64_t end;
     if (!stream_.valid() || appendPosition_ < 0 ||
-        !WriteFileData(stream_.get(), appendPosition_, *table_, index, options_.sync, &end))
+        !WriteFileData(stream_.get(), appendPosition_, *table_, index, options_.sync && !batch_, &end))
       return;
     table_->SetFilePosition(index, appendPosition_ + 8);
     appendPosition_ = static_cast<int32_t>(end);
+    unsynced_ = unsynced_ || batch_;
   } else {
     table_->SetFilePosition(index, -1);
   }
   if (old >= 8 && stream_.valid()) {
+    if (batch_) {
+      pendingKills_.push_back(old);
+      return;
+    }
     const char zero = 0;
     WriteAt(stream_.get(), old, &zero, 1);
   }
 }
 
+void BlockStore::SetBatch(bool on) {
+  if (!on) Flush();
+  std::lock_guard lock(mu_);
+  batch_ = on;
+}
+
+bool BlockStore::Flush() {
+  std::lock_guard lock(mu_);
+  return FlushLocked();
+}
+
+bool BlockStore::FlushLocked() {
+  if (!stream_.valid()) {
+    pendingKills_.clear();
+    unsynced_ = false;
+    return true;
+  }
+  if (unsynced_ && options_.sync && ::fdatasync(stream_.get()) != 0) return false;
+  unsynced_ = false;
+  const char zero = 0;
+  for (int32_t at : pendingKills_) WriteAt(stream_.get(), at, &zero, 1);
+  pendingKills_.clear();
+  return true;
+}
+
 bool BlockStore::ExportRes(util::Ui& ui) {
   std::lock_guard lock(mu_);
+  FlushLocked();
   const int32_t n = table_->Size();
   ui.SetStatus(name_ + ": " + std::to_string(n - 1));
   const std::string res = ResPath();
@@ -179,6 +212,7 @@ bool BlockStore::ExportRes(util::Ui& ui) {
 
 void BlockStore::Close() {
   std::lock_guard lock(mu_);
+  FlushLocked();
   stream_.Reset();
 }
 

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "store/block_file.h"
 #include "store/file_io.h"
@@ -74,12 +75,22 @@ class BlockStore {
   // status line. False when the ".res" could not be written (the ".dat"
   // stays as it was).
   bool ExportRes(util::Ui& ui);
-  // Closes the append stream.
+  // Batch mode: while on, saves append without waiting for the disk and
+  // the blocks they replace stay alive (on load the later block wins), so a
+  // crash loses at most what was saved since the last Flush and never a
+  // version that was on disk before. Off flushes first. Any thread.
+  void SetBatch(bool on);
+  // Puts every block appended since the last flush on the disk, then kills
+  // the blocks they replaced. False when the disk refused (the old blocks
+  // then stay alive). Any thread.
+  bool Flush();
+  // Closes the append stream (after a flush).
   void Close();
 
  private:
   bool LoadLocked();
   bool StartLocked();
+  bool FlushLocked();
 
   int kind_;
   std::string name_;
@@ -89,6 +100,9 @@ class BlockStore {
   int32_t appendPosition_ = -1;
   int32_t deadCount_ = -1;
   bool unreadable_ = false;  // the last load could not read an existing file
+  bool batch_ = false;
+  std::vector<int32_t> pendingKills_;  // replaced blocks, killed by Flush
+  bool unsynced_ = false;              // appended in batch mode since the last flush
   Fd stream_;
   std::mutex mu_;
 };

@@ -325,5 +325,48 @@ TEST(BlockStore, SavesOfOneKindFromSeveralThreadsDoNotInterleave) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(again.table[i].name, k.table[i].name);
 }
 
+// A batch appends without waiting for the disk and leaves the replaced
+// blocks alive until Flush: a crash that loses every block of the batch
+// (the file cut back to its size before the batch) still holds the version
+// saved before it.
+TEST(BlockStore, BatchKeepsReplacedBlocksAliveUntilFlush) {
+  TempDir dir;
+  ScriptedUi ui;
+  Kind<TLinks> k(kKindLink, dir);
+  ASSERT_TRUE(k.store.Open(ui));
+  k.table = {TLinks{1, "before", "x"}};
+  k.store.SaveFileData(0);
+  const std::string onDisk = ReadAll(dir.file("Link.dat"));
+
+  k.store.SetBatch(true);
+  k.table[0].name = "during";
+  k.store.SaveFileData(0);
+  k.table.push_back(TLinks{1, "added", "y"});
+  k.store.SaveFileData(1);
+  const std::string beforeFlush = ReadAll(dir.file("Link.dat"));
+  ASSERT_EQ(beforeFlush.substr(0, onDisk.size()), onDisk) << "nothing written over the blocks of before";
+
+  TempDir crash;
+  WriteAll(crash.file("Link.dat"), onDisk);
+  Kind<TLinks> lost(kKindLink, crash);
+  ASSERT_TRUE(lost.store.LoadFileData());
+  ASSERT_EQ(lost.table.size(), 1u);
+  EXPECT_EQ(lost.table[0].name, "before");
+
+  WriteAll(crash.file("Link.dat"), beforeFlush);
+  Kind<TLinks> kept(kKindLink, crash);
+  ASSERT_TRUE(kept.store.LoadFileData());
+  ASSERT_EQ(kept.table.size(), 2u);
+  EXPECT_EQ(kept.table[0].name, "during") << "the later block wins";
+
+  ASSERT_TRUE(k.store.Flush());
+  k.store.SetBatch(false);
+  Kind<TLinks> again(kKindLink, dir);
+  ASSERT_TRUE(again.store.LoadFileData());
+  EXPECT_EQ(again.table[0].name, "during");
+  EXPECT_EQ(again.table[1].name, "added");
+  EXPECT_EQ(again.store.deadCount(), 0) << "the replaced block was killed by the flush";
+}
+
 }  // namespace
 }  // namespace vondrel::store

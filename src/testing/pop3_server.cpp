@@ -16,8 +16,10 @@
 #include <filesystem>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 #include "testing/peer_process.h"
+#include "testing/run_program.h"
 #include "testing/temp_dir.h"
 
 namespace vondrel::testing {
@@ -51,7 +53,31 @@ std::string UserName(uid_t uid) {
 
 bool Pop3Server::Installed() { return Program() != nullptr; }
 
-Pop3Server::Pop3Server(const std::string& folder, const std::string& user, const std::string& password)
+bool MakeTestCertificates(const std::string& folder, std::string& why) {
+  const std::string openssl = "/usr/bin/openssl";
+  WriteAll(folder + "san.cnf", "subjectAltName=IP:127.0.0.1\n");
+  const std::vector<std::string> ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+  std::vector<std::vector<std::string>> steps = {
+      {"req", "-x509", "-days", "2", "-subj", "/CN=Vondrel Test CA", "-keyout", folder + "ca.key", "-out",
+       folder + "ca.pem"},
+      {"req", "-subj", "/CN=127.0.0.1", "-keyout", folder + "server.key", "-out", folder + "server.csr"},
+      {"x509", "-req", "-in", folder + "server.csr", "-CA", folder + "ca.pem", "-CAkey", folder + "ca.key",
+       "-CAcreateserial", "-days", "2", "-extfile", folder + "san.cnf", "-out", folder + "server.pem"},
+  };
+  for (size_t i = 0; i < 2; ++i) steps[i].insert(steps[i].begin() + 1, ec.begin(), ec.end());
+  for (const auto& args : steps) {
+    const ProgramRun r = RunProgram(openssl, args);
+    if (r.code != 0) {
+      why = "openssl " + args[0] + " failed: " + r.err;
+      return false;
+    }
+  }
+  chmod((folder + "server.key").c_str(), 0644);  // read by Dovecot's own users when run as root
+  return true;
+}
+
+Pop3Server::Pop3Server(const std::string& folder, const std::string& user, const std::string& password,
+                       const std::string& certificate, const std::string& key)
     : folder_(folder), port_(UnusedPort()) {
   namespace fs = std::filesystem;
   const bool root = getuid() == 0;
@@ -81,7 +107,8 @@ Pop3Server::Pop3Server(const std::string& folder, const std::string& user, const
       "default_login_user = " + loginUser + "\n"
       "default_internal_user = " + internalUser + "\n"
       "first_valid_uid = 0\n"
-      "ssl = no\n"
+      + (certificate.empty() ? std::string("ssl = no\n")
+                             : "ssl = yes\nssl_cert = <" + certificate + "\nssl_key = <" + key + "\n") +
       "disable_plaintext_auth = no\n"
       "auth_mechanisms = plain\n"
       "mail_location = maildir:" + folder_ + "mail\n"
@@ -155,6 +182,10 @@ void Pop3Server::Stop() {
 }
 
 Pop3Server::~Pop3Server() { Stop(); }
+
+std::string Pop3Server::Log() const {
+  return std::filesystem::exists(folder_ + "dovecot.log") ? ReadAll(folder_ + "dovecot.log") : std::string();
+}
 
 std::string Pop3Server::host() const { return "127.0.0.1:" + std::to_string(port_); }
 

@@ -10,11 +10,18 @@
 
 namespace vondrel::testing {
 
+// Makes a certificate authority and a server certificate for 127.0.0.1
+// signed by it with openssl under `folder` (ends with "/"): ca.pem,
+// server.pem, server.key. False (with `why`) when openssl failed.
+bool MakeTestCertificates(const std::string& folder, std::string& why);
+
 class Pop3Server {
  public:
   // Writes the configuration under `folder` (ends with "/") and starts the
-  // server; started() says whether it answers.
-  Pop3Server(const std::string& folder, const std::string& user, const std::string& password);
+  // server; started() says whether it answers. With `certificate` and `key`
+  // (PEM files) the server offers STLS.
+  Pop3Server(const std::string& folder, const std::string& user, const std::string& password,
+             const std::string& certificate = "", const std::string& key = "");
   ~Pop3Server();
   Pop3Server(const Pop3Server&) = delete;
   Pop3Server& operator=(const Pop3Server&) = delete;
@@ -34,6 +41,8 @@ class Pop3Server {
   // Kills the mailbox processes: open sessions drop without QUIT, so the
   // deletions they were sent are not carried out.
   void DropSessions();
+  // The server's log (logins name ", TLS" when the session was encrypted).
+  std::string Log() const;
   // Stops the server after dropping its sessions.
   void Stop();
   // Starts it again on the same port and mailbox.

@@ -34,6 +34,9 @@ class TSettings : public QDialog {
   QTabWidget* tabs() const { return tabs_; }
   // Asks for a name (QInputDialog unless replaced, as the tests do); false on cancel.
   std::function<bool(const QString& caption, const QString& label, QString& text)> askText;
+  // "Ok": in the full edition a faulty mail account is named, shown and
+  // keeps the dialog open.
+  void accept() override;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -134,6 +134,20 @@ QWidget* TSettings::MailTab() {
   return tab;
 }
 
+void TSettings::accept() {
+  if (accounts_) {
+    int index = -1;
+    const std::string fault = model_.CheckAccounts(index);
+    if (!fault.empty()) {
+      ws_.ui().MessageBoxOK(fault);
+      if (QWidget* tab = accounts_->parentWidget()) tabs_->setCurrentWidget(tab);
+      accounts_->setCurrentRow(index);
+      return;
+    }
+  }
+  QDialog::accept();
+}
+
 void TSettings::FillAccounts(int select) {
   filling_ = true;
   accounts_->clear();

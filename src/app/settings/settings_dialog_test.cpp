@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTimer>
 
 #include "logs/sites/hosting_ops.h"
@@ -95,7 +96,7 @@ TEST_F(SettingsDialogTest, ResultHintFollowsTheFieldAndTheProfile) {
 // main address, a company with its tax typed as a percent.
 TEST_F(SettingsDialogTest, FullEditionTabsEditAccountsAndCompanies) {
   util::ScopedValue<uint8_t> edition(util::logEdition, 0);
-  Run([](TSettings& d) {
+  Run([this](TSettings& d) {
     d.findChild<QPushButton*>("NewAccount")->click();  // named "second" by askText
     d.findChild<QLineEdit*>("AccountName")->setText("Sales");
     d.findChild<QLineEdit*>("AccountPassword")->setText("pw");
@@ -103,10 +104,22 @@ TEST_F(SettingsDialogTest, FullEditionTabsEditAccountsAndCompanies) {
     d.findChild<QPushButton*>("NewCompany")->click();
     d.findChild<QLineEdit*>("Tax")->setText("18");
     d.findChild<QLineEdit*>("OrderNumberPrefix")->setText("A-");
+    // "second" is no address: "Ok" names the account and the dialog stays.
+    d.findChild<QPushButton*>("Ok")->click();
+    EXPECT_TRUE(d.isVisible());
+    ASSERT_FALSE(ui.shown.empty());
+    EXPECT_NE(ui.shown.back().find("second"), std::string::npos) << ui.shown.back();
+    EXPECT_EQ(ui.shown.back().find("pw"), std::string::npos) << "the password is never shown";
+    EXPECT_EQ(d.tabs()->currentWidget()->objectName().toStdString(), "MailTab");
+    d.askText = [](const QString&, const QString&, QString& text) {
+      text = "second@shop.example";
+      return true;
+    };
+    d.findChild<QPushButton*>("EditAccount")->click();
     d.findChild<QPushButton*>("Ok")->click();
   });
   ASSERT_EQ(ws.data.mailAccounts.size(), 1u);
-  EXPECT_EQ(ws.data.mailAccounts[0].email, "second");
+  EXPECT_EQ(ws.data.mailAccounts[0].email, "second@shop.example");
   EXPECT_EQ(ws.data.mailAccounts[0].name, "Sales");
   EXPECT_EQ(ws.data.mailAccounts[0].password, "pw");
   EXPECT_EQ(ws.data.mainMailAccount, 0);

@@ -40,6 +40,7 @@
 #include "app/mail/mail_shell.h"
 #include "app/mail/mail_send_shell.h"
 #include "mail/compose/placeholders.h"
+#include "app/mail/receive_dialog.h"
 #include "app/money/money_window.h"
 #include "app/common/open_link.h"
 #include "app/common/qt_text.h"
@@ -152,6 +153,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WireDelivery();
   WirePrice();
   WireOrderImport();
+  WireReceiving();
   qApp->installEventFilter(this);
 }
 

@@ -37,6 +37,7 @@ class SearchPanel;
 class SiteCommands;
 class ReportWiring;
 class TMoneyU;
+class TReceiveMail;
 
 class TForm1 : public QMainWindow {
   Q_OBJECT
@@ -105,6 +106,7 @@ class TForm1 : public QMainWindow {
   void WireDelivery();  // "Обновить состояние доставки" (app/book/delivery_wiring.cpp)
   void WirePrice();     // "Прайс" (app/book/price_wiring.cpp)
   void WireOrderImport();  // "Импорт заказов (*.TXT)" (app/book/order_import_wiring.cpp)
+  void WireReceiving();  // receiving, EML import, attachments (app/mail/receive_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 
@@ -120,6 +122,7 @@ class TForm1 : public QMainWindow {
   std::unique_ptr<ClientShell> clients_;   // the client view (mode 1)
   std::unique_ptr<OrderShell> orders_;     // the order view (mode 2)
   mail::ComposeRegistry composeWindows_;   // the open compose windows
+  std::unique_ptr<TReceiveMail> receive_;  // the receive dialog
   QtUi& ui_;
   QTimer timer1_;
   QWidget* client_ = nullptr;

@@ -86,11 +86,9 @@ TEST_F(MainWindowEditionTest, EachEditionShowsItsMenusToolButtonsAndSettingsTabs
     EXPECT_EQ(textMode->parent(), form.findChild<QMenu*>("Mail1"));
     EXPECT_TRUE(textMode->isCheckable());
     EXPECT_EQ(textMode->shortcut(), QKeySequence("Ctrl+T"));
-    // Features a later change builds: shown, but nothing happens silently.
-    for (const char* name : {"GetMail1"})
-      EXPECT_FALSE(form.findChild<QAction*>(name)->isEnabled()) << name;
-    for (const char* name : {"ToolButton4", "MailTextMode", "N16", "ToolButton15", "N7", "RES1", "N53", "N55", "N57",
-                             "N20", "ToolButton12", "N30", "N61", "ClientsView1", "OrdersView1"})
+    for (const char* name : {"GetMail1", "ToolButton5", "N2", "ToolButton4", "MailTextMode", "N16", "ToolButton15",
+                             "N7", "RES1", "N53", "N55", "N57", "N20", "ToolButton12", "N30", "N61", "ClientsView1",
+                             "OrdersView1"})
       EXPECT_EQ(form.findChild<QAction*>(name)->isEnabled(), full) << name;
 
     const SettingsSeen seen = OpenSettings(form);
