@@ -16,6 +16,7 @@ void SetUpFiler(Workspace& ws, book::MailFiler& filer) {
   const views::ColourList& states = ws.data.colourLists[views::kClientStates];
   if (states.size() > 7) filer.webFormKind = states[7].name;
   filer.tempFolder = ws.mailStore.tempFolder.empty() ? ws.folders[tempFolder] : ws.mailStore.tempFolder;
+  ws.PrepareFiler(filer);
 }
 
 void OfferReadReceipt(mail::MailStore& store, util::Ui& ui, const book::FilingResult& r,

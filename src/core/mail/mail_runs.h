@@ -18,7 +18,8 @@ namespace vondrel::core {
 class Workspace;
 
 // The filer's settings from the workspace: the web-form kind (entry 7 of
-// the client states) and the temporary folder for attachments.
+// the client states), the temporary folder for attachments and the
+// recognition of orders from registration-service and web-form mails.
 void SetUpFiler(Workspace& ws, book::MailFiler& filer);
 
 // The read receipt of a filed mail whose sender asked for one (r.askReceipt):
