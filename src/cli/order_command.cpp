@@ -8,6 +8,7 @@
 #include "book/goods_book.h"
 #include "book/order_book.h"
 #include "book/order_view.h"
+#include "cli/book_files.h"
 #include "cli/command.h"
 #include "cli/order_document.h"
 #include "core/order_numbers.h"
@@ -40,65 +41,6 @@ constexpr char kUsage[] =
     "        delivery cost, sent, delivery days; --csv gives them as CSV with raw\n"
     "        numbers.\n"
     "  show  the fields, lines and totals of order N.\n";
-
-// The clients, orders, mails and goods of the data folder over their files.
-struct BookFiles {
-  explicit BookFiles(const std::string& folder)
-      : mail(folder),
-        users(store::kKindUser, folder, store::MakeTable(mail.users), Options()),
-        orders(store::kKindOrder, folder, store::MakeTable(mail.orders), Options()),
-        goodsFile(store::kKindGood, folder, store::MakeTable(goods), Options()) {}
-  static store::BlockStoreOptions Options() {
-    store::BlockStoreOptions o;
-    o.startPause = std::chrono::milliseconds(0);  // no second writer to wait for: the lock is held
-    return o;
-  }
-  // Reads every file; with `write` opens them for appending. False after
-  // printing which file failed.
-  bool Load(util::Ui& ui, bool write) {
-    for (const std::string& path : mail.Load())
-      std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", path.c_str());
-    if (!write) {
-      users.LoadFileData();
-      orders.LoadFileData();
-      goodsFile.LoadFileData();
-      return true;
-    }
-    if (!mail.Open()) return Fail("cannot open the mail files in " + users.DatPath()) == kDone;
-    for (store::BlockStore* s : {&users, &orders, &goodsFile})
-      if (!s->Open(ui)) return Fail("cannot open " + s->DatPath()) == kDone;
-    const mail::SaveRecord mailSave = mail.store.save;
-    mail.store.save = [this, mailSave](int kind, int32_t index) {
-      if (kind == store::kKindUser) users.SaveFileData(index);
-      else if (kind == store::kKindOrder) orders.SaveFileData(index);
-      else if (kind == store::kKindGood) goodsFile.SaveFileData(index);
-      else if (mailSave) mailSave(kind, index);
-    };
-    return true;
-  }
-  void Close() {
-    for (store::BlockStore* s : {&users, &orders, &goodsFile}) s->Close();
-  }
-
-  mail::MailFiles mail;
-  std::vector<store::TGoods> goods;
-  std::vector<store::TGoods2> products;
-  store::BlockStore users, orders, goodsFile;
-};
-
-// The books over the files and the Data file's lists.
-struct Books {
-  Books(BookFiles& f, core::HeadlessData& h)
-      : goods(f.goods, f.products, h.data.folderLists.goodsLists, h.data.colourLists[views::kGoodsTypes]),
-        clients(f.mail.store, h.data.folderLists.clientFolders),
-        orders(clients, goods, h.data.companies, h.data.colourLists[views::kClientStates],
-               h.data.folderLists.orderFolders) {
-    goods.save = f.mail.store.save;
-  }
-  book::GoodsBook goods;
-  book::ClientBook clients;
-  book::OrderBook orders;
-};
 
 bool ReadInt(const std::string& text, int32_t& out) {
   const char* end = text.data() + text.size();

@@ -3,18 +3,14 @@
 #include <charconv>
 #include <cstdio>
 
-#include "book/client_book.h"
-#include "book/goods_book.h"
 #include "book/order_book.h"
+#include "cli/book_files.h"
 #include "cli/command.h"
 #include "core/registry.h"
 #include "delivery/delivery.h"
 #include "delivery/tracking.h"
-#include "mail/mail_files.h"
-#include "store/block_store.h"
 #include "store/kinds.h"
 #include "util/cp1251.h"
-#include "views/colour_list.h"
 
 namespace vondrel::cli {
 namespace {
@@ -29,43 +25,6 @@ constexpr char kUsage[] =
     "  Prints per order its index, number and \"delivered <time>\" or \"not\n"
     "  delivered\". The tracking hosts are the DeliveryTrack... settings of\n"
     "  Vondrel.ini (see README).\n";
-
-// The clients, orders and goods of the data folder, opened for appending.
-struct TrackFiles {
-  explicit TrackFiles(const std::string& folder)
-      : mail(folder),
-        users(store::kKindUser, folder, store::MakeTable(mail.users), Options()),
-        orders(store::kKindOrder, folder, store::MakeTable(mail.orders), Options()),
-        goodsFile(store::kKindGood, folder, store::MakeTable(goods), Options()) {}
-  static store::BlockStoreOptions Options() {
-    store::BlockStoreOptions o;
-    o.startPause = std::chrono::milliseconds(0);  // the single-copy lock is held
-    return o;
-  }
-  bool Open(util::Ui& ui) {
-    for (const std::string& path : mail.Load())
-      std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", path.c_str());
-    if (!mail.Open()) return Fail("cannot open the mail files in " + users.DatPath()) == kDone;
-    for (store::BlockStore* s : {&users, &orders, &goodsFile})
-      if (!s->Open(ui)) return Fail("cannot open " + s->DatPath()) == kDone;
-    const mail::SaveRecord mailSave = mail.store.save;
-    mail.store.save = [this, mailSave](int kind, int32_t index) {
-      if (kind == store::kKindUser) users.SaveFileData(index);
-      else if (kind == store::kKindOrder) orders.SaveFileData(index);
-      else if (kind == store::kKindGood) goodsFile.SaveFileData(index);
-      else if (mailSave) mailSave(kind, index);
-    };
-    return true;
-  }
-  ~TrackFiles() {
-    for (store::BlockStore* s : {&users, &orders, &goodsFile}) s->Close();
-  }
-
-  mail::MailFiles mail;
-  std::vector<store::TGoods> goods;
-  std::vector<store::TGoods2> products;
-  store::BlockStore users, orders, goodsFile;
-};
 
 void PrintOrder(const book::OrderBook& orders, int32_t order) {
   const store::TOrders& o = *orders.Get(order);
@@ -92,12 +51,10 @@ int OrderTrackCommand(const Command& c, util::Ui& ui) {
   }
   core::HeadlessData h(ui);
   if (!OpenData(h, c, true)) return kFailed;
-  TrackFiles f(h.dataFolder());
-  if (!f.Open(ui)) return kFailed;
-  book::GoodsBook goods(f.goods, f.products, h.data.folderLists.goodsLists, h.data.colourLists[views::kGoodsTypes]);
-  book::ClientBook clients(f.mail.store, h.data.folderLists.clientFolders);
-  book::OrderBook orders(clients, goods, h.data.companies, h.data.colourLists[views::kClientStates],
-                         h.data.folderLists.orderFolders);
+  BookFiles f(h.dataFolder());
+  if (!f.Load(ui, true)) return kFailed;
+  Books b(f, h);
+  book::OrderBook& orders = b.orders;
   delivery::DeliverySettings settings;
   delivery::LoadDeliverySettings(settings, core::ReadRegistry);
   if (order >= 0) {

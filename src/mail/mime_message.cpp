@@ -8,22 +8,12 @@
 #include <mutex>
 #include <vector>
 
+#include "mail/gobject_ref.h"
+
 namespace vondrel::mail {
 namespace {
 
 constexpr size_t kReadChunk = 1 << 16;
-
-// A GLib object reference that is given back when it goes.
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  explicit Ref(T* q) : p(q) {}
-  ~Ref() {
-    if (p) g_object_unref(p);
-  }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-};
 
 // Unfolds a raw header value (line breaks dropped) and trims the blanks
 // around it.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "mail/gobject_ref.h"
 #include "mail/links.h"
 #include "mail/mime_message.h"
 #include "util/charsets.h"
@@ -21,17 +22,6 @@ constexpr size_t kMaxLine = 998;
 // Subject bytes per encoded-word when one word would not fit on a line.
 constexpr size_t kWordBytes = 600;
 constexpr size_t kMaxHeaderBlock = 1u << 20;
-
-template <class T>
-struct Ref {
-  T* p = nullptr;
-  explicit Ref(T* q) : p(q) {}
-  ~Ref() {
-    if (p) g_object_unref(p);
-  }
-  Ref(const Ref&) = delete;
-  Ref& operator=(const Ref&) = delete;
-};
 
 bool HasControl(std::string_view s) {
   for (unsigned char c : s)
