@@ -54,5 +54,38 @@ TEST(MailImportCli, FilesEachMessageAndReportsTheUnreadable) {
   EXPECT_EQ(r.code, 2);
 }
 
+// A registration service's notification, from the sender the settings
+// name, becomes an order and its client; filing it again adds no order.
+TEST(MailImportCli, RegistrationServiceMailBecomesAnOrderOnce) {
+  const std::string cli = testing::BesideTests("vondrel-cli");
+  if (cli.empty()) GTEST_SKIP() << "vondrel-cli not built beside the tests";
+  TempDir dir;
+  setenv("XDG_RUNTIME_DIR", dir.path().c_str(), 1);
+  setenv("XDG_CONFIG_HOME", dir.file("config").c_str(), 1);
+  std::filesystem::create_directories(dir.file("config/Vondrel"));
+  WriteAll(dir.file("config/Vondrel/Vondrel.ini"), "[Software\\Vondrel]\nRegNowSender1=notify@regnow.example\n");
+  const std::string data = dir.file("Data");
+  std::filesystem::create_directories(data);
+  WriteAll(dir.file("sale.eml"),
+           "Return-path: <notify@regnow.example>\r\nFrom: Sales <notify@regnow.example>\r\n"
+           "To: seller@shop.example\r\nDate: Wed, 02 Jan 2008 16:00:00 +0000\r\nSubject: RegNow Sale: Widget Pro\r\n"
+           "Content-Type: text/plain; charset=us-ascii\r\n\r\n"
+           "RegNow OrderID: 12345-6789\r\nDate: Wed Jan 02 15:04:05 2008\r\nProduct Name: Widget Pro\r\n"
+           "Item #: 1234-1\r\nQuantity: 2\r\nTotal: $59.90\r\n\r\n*** Purchaser Information ***\r\n"
+           "First Name: john\r\nLast Name: SMITH\r\nCity: springfield\r\n"
+           "Email Address: john.smith@buyer.example\r\n\r\n");
+
+  for (int run = 0; run < 2; ++run) {
+    const testing::ProgramRun r = testing::RunProgram(cli, {"--data", data, "mail", "import", dir.file("sale.eml")});
+    EXPECT_EQ(r.code, 0) << r.err;
+  }
+  testing::ProgramRun r = testing::RunProgram(cli, {"--data", data, "order", "list", "--csv"});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("12345-6789"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("12345-6789"), r.out.rfind("12345-6789")) << "stored once: " << r.out;
+  r = testing::RunProgram(cli, {"--data", data, "client", "list", "--csv"});
+  EXPECT_NE(r.out.find("john.smith@buyer.example"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace vondrel

@@ -19,6 +19,8 @@
 #include "book/client_book.h"
 #include "book/eml_import.h"
 #include "book/mail_filing.h"
+#include "book/order_import/order_import.h"
+#include "cli/book_files.h"
 #include "cli/command.h"
 #include "cli/interrupt.h"
 #include "core/mail/filing_batch.h"
@@ -230,19 +232,6 @@ int Attachments(const Command& c, util::Ui& ui) {
   return kDone;
 }
 
-// The client and order files beside the mail files, for filing.
-struct BookFiles {
-  static store::BlockStoreOptions Options() {
-    store::BlockStoreOptions o;
-    o.startPause = std::chrono::milliseconds(0);  // the lock is held: no second writer
-    return o;
-  }
-  BookFiles(mail::MailFiles& m, const std::string& folder)
-      : users(store::kKindUser, folder, store::MakeTable(m.users), Options()),
-        orders(store::kKindOrder, folder, store::MakeTable(m.orders), Options()) {}
-  store::BlockStore users, orders;
-};
-
 // Opens the data folder for filing, runs `work` with a filer over its mail
 // and client tables, whose record files wait for the disk once per batch,
 // and saves what it filed. `work` returns whether all went well; the exit
@@ -251,40 +240,30 @@ int WithFiler(const Command& c, util::Ui& ui, const char* what,
               const std::function<bool(core::HeadlessData&, book::MailFiler&, core::FilingBatch&)>& work) {
   core::HeadlessData h(ui);
   if (!OpenData(h, c, true)) return kFailed;
-  mail::MailFiles m(h.dataFolder());
-  m.accounts = h.data.mailAccounts;
-  if (const std::vector<std::string> damaged = m.Load(); !damaged.empty())
-    return Fail(std::string("cannot ") + what + ": " + util::Utf8ToCp1251(damaged.front()) + " is damaged");
-  BookFiles book(m, h.dataFolder());
-  if (!book.users.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.users.DatPath()));
-  if (!book.orders.Open(ui)) return Fail("cannot open " + util::Utf8ToCp1251(book.orders.DatPath()));
-  if (!m.Open()) return Fail("cannot open the mail files in " + util::Utf8ToCp1251(h.dataFolder()));
-  const mail::SaveRecord mailSave = m.store.save;
-  m.store.save = [&](int kind, int32_t index) {
-    if (kind == store::kKindUser) book.users.SaveFileData(index);
-    else if (kind == store::kKindOrder) book.orders.SaveFileData(index);
-    else mailSave(kind, index);
-  };
-  m.folderLists = h.data.folderLists.mailFolders;
-
-  book::ClientBook clients(m.store, h.data.folderLists.clientFolders);
-  book::MailFiler filer(clients);
+  BookFiles f(h.dataFolder());
+  f.mail.accounts = h.data.mailAccounts;
+  if (!f.Load(ui, true, true)) return kFailed;
+  f.mail.folderLists = h.data.folderLists.mailFolders;
+  Books b(f, h);
+  OrderRecognition recognition(f, b, h);
+  book::MailFiler filer(b.clients);
+  book::InstallOrderRecognition(filer, recognition.import);
   const views::ColourList& states = h.data.colourLists[views::kClientStates];
   if (states.size() > 7) filer.webFormKind = states[7].name;
   bool ok = false;
   {
-    std::vector<store::BlockStore*> stores = m.stores();
-    stores.push_back(&book.users);
-    stores.push_back(&book.orders);
-    core::FilingBatch batch(m.store, stores);
+    std::vector<store::BlockStore*> stores = f.mail.stores();
+    for (store::BlockStore* s : f.Stores()) stores.push_back(s);
+    core::FilingBatch batch(f.mail.store, stores);
     ok = work(h, filer, batch);
     if (!batch.Checkpoint()) {
       Fail(std::string("cannot ") + what + ": the records could not be synced to the disk");
       ok = false;
     }
   }
-  mail::SortMails(m.store);
-  h.data.folderLists.mailFolders = m.folderLists;
+  b.orders.UpdateOrders();
+  mail::SortMails(f.mail.store);
+  h.data.folderLists.mailFolders = f.mail.folderLists;
   if (!SaveData(h)) return kFailed;
   return ok ? kDone : kFailed;
 }

@@ -7,6 +7,7 @@
 #include "book/goods_book.h"
 #include "book/order_book.h"
 #include "book/order_import/order_import.h"
+#include "cli/book_files.h"
 #include "cli/command.h"
 #include "logs/classify/country.h"
 #include "mail/mail_files.h"
@@ -29,51 +30,6 @@ constexpr char kUsage[] =
     "  orders imported; a file without a known header fails. A product code\n"
     "  no product has gives a new product named by the code.\n";
 
-// The files an import writes besides the mail files: clients, orders,
-// goods, products, affiliates and offers.
-struct ImportFiles {
-  explicit ImportFiles(const std::string& folder) : mail(folder) {
-    auto add = [&](int kind, std::unique_ptr<store::RecordTable> table) {
-      store::BlockStoreOptions o;
-      o.startPause = std::chrono::milliseconds(0);  // the lock is held: no second writer
-      stores.push_back(std::make_unique<store::BlockStore>(kind, folder, std::move(table), o));
-    };
-    add(store::kKindUser, store::MakeTable(mail.users));
-    add(store::kKindOrder, store::MakeTable(mail.orders));
-    add(store::kKindGood, store::MakeTable(goods));
-    add(store::kKindGood2, store::MakeTable(products));
-    add(store::kKindAffiliate, store::MakeTable(affiliates));
-    add(store::kKindOffer, store::MakeTable(offers));
-  }
-  // Reads and opens every file; false after printing which one failed.
-  bool Open(util::Ui& ui) {
-    for (const std::string& path : mail.Load())
-      std::fprintf(stderr, "vondrel-cli: %s is damaged; nothing of it was read\n", path.c_str());
-    if (!mail.Open()) return Fail("cannot open the mail files") == kDone;
-    for (auto& s : stores)
-      if (!s->Open(ui)) return Fail("cannot open " + s->DatPath()) == kDone;
-    const mail::SaveRecord mailSave = mail.store.save;
-    mail.store.save = [this, mailSave](int kind, int32_t index) {
-      for (auto& s : stores) {
-        if (s->kind() != kind) continue;
-        s->SaveFileData(index);
-        return;
-      }
-      if (mailSave) mailSave(kind, index);
-    };
-    return true;
-  }
-  void Close() {
-    for (auto& s : stores) s->Close();
-  }
-
-  mail::MailFiles mail;
-  std::vector<store::TGoods> goods;
-  std::vector<store::TGoods2> products;
-  std::vector<store::TAffiliates> affiliates, offers;
-  std::vector<std::unique_ptr<store::BlockStore>> stores;
-};
-
 }  // namespace
 
 int OrderImportCommand(const Command& c, util::Ui& ui) {
@@ -89,20 +45,12 @@ int OrderImportCommand(const Command& c, util::Ui& ui) {
   if (files.empty()) return UsageError("order import needs at least one file", kUsage);
   core::HeadlessData h(ui);
   if (!OpenData(h, c, true)) return kFailed;
-  ImportFiles f(h.dataFolder());
-  if (!f.Open(ui)) return kFailed;
-  book::GoodsBook goods(f.goods, f.products, h.data.folderLists.goodsLists, h.data.colourLists[views::kGoodsTypes]);
-  goods.save = f.mail.store.save;
-  book::ClientBook clients(f.mail.store, h.data.folderLists.clientFolders);
-  clients.lastNameFirst = h.data.settings[store::kSetLastNameFirst].on != 0;
-  book::OrderBook orders(clients, goods, h.data.companies, h.data.colourLists[views::kClientStates],
-                         h.data.folderLists.orderFolders);
-  book::OrderImport import(orders, f.affiliates, f.offers);
-  logs::CountryTable countries;
-  if (h.LoadCountries(countries, false)) {
-    import.countryOfText = [&](std::string_view t) { return book::CountryOfText(countries, t); };
-    import.countryOfIp = [&](uint32_t ip) { return logs::IPToCountry(countries, ip); };
-  }
+  BookFiles f(h.dataFolder());
+  if (!f.Load(ui, true)) return kFailed;
+  Books b(f, h);
+  OrderRecognition recognition(f, b, h);
+  book::OrderBook& orders = b.orders;
+  book::OrderImport& import = recognition.import;
   bool failed = false;
   for (const std::string& file : files) {
     const book::OrderTextImport r = import.ImportOrderFile(file);
@@ -118,7 +66,7 @@ int OrderImportCommand(const Command& c, util::Ui& ui) {
     }
   }
   orders.UpdateOrders();
-  clients.UpdateUsers();
+  b.clients.UpdateUsers();
   f.Close();
   if (!SaveData(h)) return kFailed;
   return failed ? kFailed : kDone;
