@@ -12,7 +12,9 @@
 #include "app/book/order_shell.h"
 #include "app/common/list_surface.h"
 #include "app/common/qt_text.h"
+#include "app/common/qt_ui.h"
 #include "app/mail/mail_shell.h"
+#include "app/mail/mass_dialog.h"
 #include "app/shell/main_window.h"
 #include "book/client_producer.h"
 #include "book/mass/mass_list.h"
@@ -90,6 +92,11 @@ void TForm1::WireMassMailing() {
       if (!ui_.MessageBoxYN(util::chooseText(RU("Создать письмо на рассылку?"), "Create a mass-mailing letter?")))
         return;
       if (ws_.hooks.openCompose) ws_.hooks.openCompose(book::MassRequest(list));
+    });
+  // "Адреса для рассылки": the dialog on the main list; "Ok" replaces it.
+  if (QAction* edit = Action("MassList1"))
+    connect(edit, &QAction::triggered, this, [this, &list, redraw] {
+      if (OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::Main, list, ws_.hooks.openCompose)) redraw();
     });
   if (QAction* show = Action("MassShow1"))
     connect(show, &QAction::triggered, this, [this, &list] {

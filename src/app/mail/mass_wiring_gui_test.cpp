@@ -6,15 +6,23 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 
 #include "app/book/client_shell.h"
 #include "app/common/qt_test_application.h"
+#include "app/common/qt_text.h"
 #include "app/mail/compose_window.h"
+#include "app/mail/mass_dialog.h"
 #include "app/shell/main_window.h"
 #include "app/shell/main_window_fixture_test.h"
 #include "book/book_icons.h"
@@ -101,10 +109,11 @@ TEST_F(MassWiringGuiTest, MarkedClientsToggleIntoTheListAndOpenAMassMailing) {
     box->button(QMessageBox::Yes)->click();
   });
   create->trigger();
-  EXPECT_EQ(asked, QString::fromUtf8("Создать письмо на рассылку?"));
+  EXPECT_EQ(asked, ToQt(util::chooseText(RU("Создать письмо на рассылку?"), "Create a mass-mailing letter?")));
   TSendMail* w = OpenComposeWindow();
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(w->findChild<QComboBox*>("ToBox")->currentText(), QString::fromUtf8("Адресов для рассылки: 2"));
+  EXPECT_EQ(w->findChild<QComboBox*>("ToBox")->currentText(),
+            ToQt(util::chooseText(RU("Адресов для рассылки: "), "Mass-mailing addresses: ") + "2"));
   w->close();
   QApplication::processEvents();
 
@@ -113,10 +122,101 @@ TEST_F(MassWiringGuiTest, MarkedClientsToggleIntoTheListAndOpenAMassMailing) {
   e.UpdateSMN();
   form.rowInteraction().SelectItem(e, views::kSelectSingle, 1);
   form.rowInteraction().SelectItem(e, views::kSelectToggle, 2);
+  // "Ответить" on the two marked rows: a mass mailing to them.
+  form.findChild<QAction*>("Reply1")->trigger();
+  w = OpenComposeWindow();
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->form().mass);
+  EXPECT_EQ(w->form().massAddresses.size(), 2u);
+  EXPECT_EQ(w->form().massHistory, RU("1. Созданние рассылки по выделенным"));
+  w->close();
+  QApplication::processEvents();
   add->trigger();
   EXPECT_TRUE(ws.massList.entries.empty());
   EXPECT_TRUE(ws.massList.history.empty());
   EXPECT_EQ(QueuedRows(e), 0);
+  form.close();
+}
+
+TEST_F(MassWiringGuiTest, AddressDialogPastesDeletesAndHidesEditingInViewMode) {
+  ASSERT_TRUE(core::WriteRegistry("Edition", "full"));
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  core::Workspace& ws = form.workspace();
+  const int32_t ann = ws.clientBook.CreateUser(false, "ann@example.org", -1);
+  ASSERT_GE(ann, 0);
+
+  book::MassDialogModel model(ws.clientBook, book::MassDialogMode::Main, {}, 1000);
+  TSendMailM d(model, ui);
+  QApplication::clipboard()->setText("x@example.org,\nann@example.org, x@example.org");
+  d.AddClipboard();
+  ASSERT_EQ(d.grid()->rowCount(), 2);
+  EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Адреса для рассылки (2)"));
+  EXPECT_EQ(model.list().entries[1].client, ann);
+  EXPECT_EQ(d.grid()->item(1, 3)->text(), "ann@example.org");
+  d.grid()->selectRow(0);
+  QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(&d, &del);
+  ASSERT_EQ(d.grid()->rowCount(), 1);
+  EXPECT_NE(d.findChild<QAction*>("CreateMassMail"), nullptr);
+  EXPECT_TRUE(d.findChild<QAction*>("AddClipboard")->isVisible());
+
+  book::MassDialogModel viewing(ws.clientBook, book::MassDialogMode::View, model.list(), 1000);
+  TSendMailM v(viewing, ui);
+  EXPECT_FALSE(v.findChild<QAction*>("AddClipboard")->isVisible());
+  EXPECT_FALSE(v.findChild<QAction*>("SearchToggle")->isVisible());
+  EXPECT_EQ(v.findChild<QAction*>("CreateMassMail"), nullptr);
+  v.AddClipboard();
+  EXPECT_EQ(v.grid()->rowCount(), 1);
+  form.close();
+}
+
+TEST_F(MassWiringGuiTest, ComposeMassCheckOpensTheAddressListAndSavesTheMailing) {
+  ASSERT_TRUE(core::WriteRegistry("Edition", "full"));
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  form.ShowForm();
+  QApplication::processEvents();
+  core::Workspace& ws = form.workspace();
+  store::TDownloads account;
+  account.inUse = 1;
+  account.email = "shop@example.com";
+  ws.data.mailAccounts.push_back(account);
+  form.findChild<QAction*>("NewMail1")->trigger();
+  TSendMail* w = OpenComposeWindow();
+  ASSERT_NE(w, nullptr);
+  auto* send = w->findChild<QPushButton*>("SendButton");
+  auto* addresses = w->findChild<QPushButton*>("MassAddressesButton");
+  ASSERT_TRUE(send && addresses);
+  EXPECT_FALSE(addresses->isVisible());
+
+  bool seen = false;
+  QTimer::singleShot(0, [&seen] {
+    auto* d = qobject_cast<TSendMailM*>(QApplication::activeModalWidget());
+    ASSERT_NE(d, nullptr);
+    seen = true;
+    EXPECT_EQ(d->findChild<QAction*>("CreateMassMail"), nullptr);  // not from a compose window
+    QApplication::clipboard()->setText("a@example.org, b@example.org");
+    d->AddClipboard();
+    d->findChild<QPushButton*>("Ok")->click();
+  });
+  w->findChild<QCheckBox*>("MassCheck")->setChecked(true);
+  ASSERT_TRUE(seen);
+  EXPECT_TRUE(w->form().mass);
+  EXPECT_EQ(w->form().massAddresses, (std::vector<std::string>{"a@example.org", "b@example.org"}));
+  EXPECT_TRUE(addresses->isVisible());
+  EXPECT_TRUE(send->isEnabled());
+  EXPECT_EQ(w->findChild<QComboBox*>("ToBox")->currentText(),
+            ToQt(util::chooseText(RU("Адресов для рассылки: "), "Mass-mailing addresses: ") + "2"));
+  w->findChild<QLineEdit*>("SubjectEdit")->setText("News");
+  QTest::mouseClick(send, Qt::LeftButton);
+  QApplication::processEvents();
+  ASSERT_EQ(ws.mails.size(), 1u);
+  EXPECT_EQ(ws.mails[0].massMode, 2);
+  EXPECT_EQ(ws.mails[0].toLinks.size(), 2u);
+  ASSERT_EQ(ws.mails[0].massList.size(), 2u);
+  EXPECT_EQ(ws.mails[0].massList[1].pending, 1);
+  EXPECT_EQ(ws.mails[0].massHistory, RU("1. Добавление из буфера.\r\n"));
   form.close();
 }
 

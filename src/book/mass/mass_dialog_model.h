@@ -33,6 +33,7 @@ class MassDialogModel {
   // "Адреса для рассылки (" + entries + ")".
   std::string Caption() const;
   const MassList& list() const { return list_; }
+  const ClientBook& book() const { return book_; }
   MassSearch& search() { return search_; }
 
   // "Добавить" (typed) and "Добавить из буфера": the addresses of `text`
