@@ -121,6 +121,21 @@ void TForm1::WireMassMailing() {
       list_->update();
     });
 
+  // The mass-mailing mark of a mail: its list in the dialog, looked at
+  // only. Opened after the press returns: the dialog takes the release.
+  rows_.hooks.clickKind[views::kClickMassMailing] = [this](views::ViewEngine&, const views::CellPress& p) {
+    if (!p.cell) return false;
+    const int32_t mail = p.cell->recordLink;
+    QMetaObject::invokeMethod(
+        this,
+        [this, mail] {
+          book::MassList shown = book::MailMassList(ws_.mailStore, mail);
+          OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::View, shown, {});
+        },
+        Qt::QueuedConnection);
+    return true;
+  };
+
   // The entries follow the list and the view each time the menu opens.
   if (auto* menu = findChild<QMenu*>("Mail1"))
     connect(menu, &QMenu::aboutToShow, this, [this, &list] {

@@ -72,6 +72,19 @@ mail::MassAddress MailEntry(const mail::MailStore& store, int32_t mail) {
   const store::TMails& m = store.mails[static_cast<size_t>(mail)];
   return {mail::FormatLink(store, m.fromLink, 0), {}, m.client, -1};
 }
+MassList MailMassList(const mail::MailStore& store, int32_t mail) {
+  MassList list;
+  if (!InTable(mail, store.mails.size())) return list;
+  const store::TMails& m = store.mails[static_cast<size_t>(mail)];
+  for (size_t i = 0; i < m.massList.size(); ++i) {
+    const int32_t link = i < m.toLinks.size() ? m.toLinks[i] : -1;
+    list.entries.push_back(
+        {mail::FormatLinks(store, {link}, mail::kLinkFirstOnly), {}, m.massList[i].client, m.massList[i].order});
+  }
+  list.history = m.massHistory;
+  return list;
+}
+
 mail::MassAddress ClientEntry(int32_t client) { return {{}, {}, client, -1}; }
 mail::MassAddress OrderEntry(int32_t order) { return {{}, {}, -1, order}; }
 

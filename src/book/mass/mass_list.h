@@ -39,6 +39,11 @@ mail::MassAddress MailEntry(const mail::MailStore& store, int32_t mail);
 mail::MassAddress ClientEntry(int32_t client);
 mail::MassAddress OrderEntry(int32_t order);
 
+// The list of a stored mass mailing: one entry per massList element with
+// its toLinks address, client and order, and the mail's massHistory.
+// Empty for a mail outside the table.
+MassList MailMassList(const mail::MailStore& store, int32_t mail);
+
 // Adds one entry per piece of `text` split at every CR and comma (LF is
 // trimmed with the edges); empty pieces too, Normalise removes them.
 void AddAddressText(MassList& list, std::string_view text);

@@ -101,6 +101,22 @@ TEST(MassToggle, MailRowGivesSenderAndClient) {
   EXPECT_EQ(MailEntry(m.f.tables->store, 5).client, -1);
 }
 
+TEST(MassList, StoredMailingGivesItsList) {
+  MassFixture m;
+  store::TMails mail;
+  mail.inUse = 1;
+  mail.massMode = 2;
+  mail.massHistory = "1. h\r\n";
+  mail.toLinks = {mail::ParseLink(m.f.tables->store, "a@x.ru", nullptr),
+                  mail::ParseLink(m.f.tables->store, "b@x.ru", nullptr)};
+  mail.massList = {{0, 4, -1}, {1, -1, 9}};
+  m.f.tables->mails.push_back(mail);
+  const MassList l = MailMassList(m.f.tables->store, 0);
+  EXPECT_EQ(l.entries, (std::vector<mail::MassAddress>{{"a@x.ru", {}, 4, -1}, {"b@x.ru", {}, -1, 9}}));
+  EXPECT_EQ(l.history, "1. h\r\n");
+  EXPECT_TRUE(MailMassList(m.f.tables->store, 3).entries.empty());
+}
+
 TEST(MassNormalise, AddressesDuplicatesAndOwners) {
   MassFixture m;
   const int32_t ann = m.Client("Ann", "ann@x.ru, ann2@x.ru");
