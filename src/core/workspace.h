@@ -14,6 +14,7 @@
 #include "book/client_search.h"
 #include "book/order_actions/order_search.h"
 #include "book/goods_book.h"
+#include "book/mass/mass_list.h"
 #include "book/order_book.h"
 #include "book/order_import/order_import.h"
 #include "core/folders.h"
@@ -116,6 +117,7 @@ class Workspace {
   book::ClientSearch clientSearch{clientBook};
   // The search of the order view, registered for mode 2.
   book::OrderSearch orderSearch{orderBook};
+  book::MassList massList;  // the main mass-mailing list and its history, kept for the run (not stored)
   // The country table of whoever loaded it (null: none); the client book
   // and its search read country names through it.
   const logs::CountryTable* countries = nullptr;

@@ -8,6 +8,16 @@
 
 namespace vondrel::mail {
 
+// One address of a mass mailing: the address text (any form ParseLink
+// reads), the name, the client and the order (-1 none).
+struct MassAddress {
+  std::string address;
+  std::string name;
+  int32_t client = -1;
+  int32_t order = -1;
+  bool operator==(const MassAddress&) const = default;
+};
+
 struct ComposeRequest {
   // -1 a new mail, -2 a new mass mailing, -3 a prepared read receipt, else
   // the index of the mail to edit.
@@ -23,6 +33,7 @@ struct ComposeRequest {
   std::vector<std::string> attachments;  // absolute file paths; missing ones are shown as missing
   std::string massHistory;               // the mass mailing's history text
   std::vector<int32_t> massList;         // the rows of a mass mailing
+  std::vector<MassAddress> massAddresses;  // a new mass mailing's (-2) addresses, in order
 };
 
 }  // namespace vondrel::mail

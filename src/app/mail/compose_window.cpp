@@ -25,6 +25,7 @@
 
 #include "app/common/dialog_parts.h"
 #include "app/common/qt_text.h"
+#include "app/mail/mass_dialog.h"
 #include "core/mail/mail_send_state.h"
 #include "mail/attachments.h"
 #include "mail/compose/body_document.h"
@@ -159,12 +160,17 @@ void TSendMail::Build() {
   auto* buttons = new QHBoxLayout;
   hold_ = Named(new QCheckBox(Choose("Пока не отправлять", "Do not send yet")), "HoldCheck");
   mass_ = Named(new QCheckBox(Choose("Рассылка", "Mass mailing")), "MassCheck");
-  mass_->setEnabled(false);  // the mass-mailing address dialog opens the list
+  massButton_ = Named(new QPushButton(Choose("Адреса", "Addresses")), "MassAddressesButton");
+  massShow_ = Named(new QCheckBox(Choose("отобразить рассылку у пользователей", "record at the clients")),
+                    "MassShowCheck");
   auto* send = Named(new QPushButton("Send"), "SendButton");
+  send_ = send;
   auto* cancel = Named(new QPushButton("Cancel"), "CancelButton");
   for (QPushButton* b : {send, cancel}) b->setAutoDefault(false);
   buttons->addWidget(hold_);
   buttons->addWidget(mass_);
+  buttons->addWidget(massButton_);
+  buttons->addWidget(massShow_);
   buttons->addStretch();
   buttons->addWidget(send);
   buttons->addWidget(cancel);
@@ -184,6 +190,17 @@ void TSendMail::Build() {
     if (Send()) close();
   });
   connect(cancel, &QPushButton::clicked, this, &QWidget::close);
+  // Turning "Рассылка" on opens the address list; "Адреса" opens it again.
+  connect(mass_, &QCheckBox::toggled, this, [this](bool on) {
+    if (on && !form_.mass) EditMassList();
+    ReadForm();
+    form_.mass = on;
+    ShowMass();
+  });
+  connect(massButton_, &QPushButton::clicked, this, [this] {
+    EditMassList();
+    ShowMass();
+  });
   connect(add, &QPushButton::clicked, this, [this] {
     if (!hooks_.chooseFiles) return;
     for (const std::string& path : hooks_.chooseFiles())
@@ -226,14 +243,44 @@ void TSendMail::ShowForm() {
     charsets_[static_cast<size_t>(form_.charset)]->setChecked(true);
   receipt_->setChecked(form_.receipt);
   hold_->setChecked(form_.hold);
-  mass_->setChecked(form_.mass);
+  {
+    QSignalBlocker block(mass_);
+    mass_->setChecked(form_.mass);
+  }
+  massShow_->setChecked(form_.massShowUsers);
+  ShowMass();
+  ShowAttachments();
+}
+
+void TSendMail::ShowMass() {
   for (QWidget* w : std::initializer_list<QWidget*>{cc_, bcc_, ccLabel_, bccLabel_}) w->setVisible(!form_.mass);
-  if (form_.mass) {
-    to_->setEnabled(false);
+  massButton_->setVisible(form_.mass);
+  massShow_->setVisible(form_.mass);
+  to_->setEnabled(!form_.mass);
+  if (form_.mass)
     to_->setEditText(Choose("Адресов для рассылки: ", "Mass-mailing addresses: ") +
                      QString::number(form_.massAddresses.size()));
+  else
+    to_->setEditText(ToQt(form_.to));
+  send_->setEnabled(!form_.mass || !form_.massAddresses.empty());
+}
+
+bool TSendMail::EditMassList() {
+  book::MassList list;
+  for (size_t i = 0; i < form_.massAddresses.size(); ++i) {
+    const store::TMassEntry e = i < form_.massList.size() ? form_.massList[i] : store::TMassEntry{};
+    list.entries.push_back({form_.massAddresses[i], {}, e.client, e.order});
   }
-  ShowAttachments();
+  list.history = form_.massHistory;
+  if (!OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::Window, list, {})) return false;
+  form_.massAddresses.clear();
+  form_.massList.clear();
+  for (const mail::MassAddress& e : list.entries) {
+    form_.massAddresses.push_back(e.address);
+    form_.massList.push_back({1, e.client, e.order});
+  }
+  form_.massHistory = list.history;
+  return true;
 }
 
 void TSendMail::ShowAttachments() {
@@ -274,6 +321,7 @@ void TSendMail::ReadForm() {
     if (charsets_[i]->isChecked()) form_.charset = static_cast<int>(i);
   form_.receipt = receipt_->isChecked();
   form_.hold = hold_->isChecked();
+  form_.massShowUsers = massShow_->isChecked();
 }
 
 bool TSendMail::Send() {

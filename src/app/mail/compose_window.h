@@ -70,6 +70,11 @@ class TSendMail : public QWidget {
   void PlaceholderMenu(QWidget* field, const QPoint& at);
   void InsertTemplate();
   void MakeTemplate(bool fromSelection);
+  // The mass-mailing state shown: copy fields or "Адреса" and the count.
+  void ShowMass();
+  // The address-list dialog on the window's mass list; true when "Ok"
+  // replaced it.
+  bool EditMassList();
 
   core::Workspace& ws_;
   util::Ui& ui_;
@@ -90,6 +95,9 @@ class TSendMail : public QWidget {
   QPlainTextEdit* body_ = nullptr;
   QCheckBox* hold_ = nullptr;
   QCheckBox* mass_ = nullptr;
+  QCheckBox* massShow_ = nullptr;       // "отобразить рассылку у пользователей"
+  QPushButton* massButton_ = nullptr;   // "Адреса"
+  QPushButton* send_ = nullptr;
   QAction* receipt_ = nullptr;
   std::vector<QAction*> charsets_;
   QWidget* lastTextField_ = nullptr;  // body or subject, whichever had the focus last

@@ -15,11 +15,13 @@
 #include "app/mail/mail_shell.h"
 #include "app/mail/template_window.h"
 #include "app/shell/main_window.h"
+#include "book/mass/mass_list.h"
 #include "documents/document_table.h"
 #include "documents/order_documents.h"
 #include "mail/mail_row_actions.h"
 #include "mail/mail_table.h"
 #include "util/cp1251.h"
+#include "views/select_item.h"
 
 namespace vondrel::app {
 
@@ -67,8 +69,29 @@ void TForm1::WireCompose() {
   });
   // The mail of the current row, with its client and order.
   auto current = [this] { return mail_->actions().GetMailNow(); };
-  // "Ответить": to the current row's mail, client or order.
+  // "Ответить": to the current row's mail, client or order; with several
+  // marked rows a mass mailing to them.
   connectAll({"Reply1"}, [this, open, current] {
+    const int mode = engine_.currentMode;
+    if (mode == views::kModeMails || mode == views::kModeClients || mode == views::kModeOrders) {
+      std::vector<book::MarkedRow> marked;
+      views::NextNowS(rows_.state);
+      int32_t record = -1;
+      while (views::NextNow(engine_, rows_.state, mode, record, rows_.selection)) {
+        if (mode == views::kModeClients) {
+          marked.push_back({record, -1, -1});
+        } else if (mode == views::kModeOrders) {
+          marked.push_back({-1, -1, record});
+        } else if (record >= 0 && static_cast<size_t>(record) < ws_.mails.size()) {
+          const store::TMails& m = ws_.mails[static_cast<size_t>(record)];
+          marked.push_back({m.client, record, m.order});
+        }
+      }
+      if (marked.size() > 1) {
+        open(book::MarkedRowsRequest(ws_.mailStore, marked));
+        return;
+      }
+    }
     const int32_t m = current();
     const store::TMails* mail = m >= 0 ? &ws_.mails[static_cast<size_t>(m)] : nullptr;
     int32_t client = mail ? mail->client : -1, order = mail ? mail->order : -1;

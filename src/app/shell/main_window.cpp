@@ -154,6 +154,7 @@ TForm1::TForm1(QtUi& ui, core::ProgramEnvironment env, QWidget* parent)
   WirePrice();
   WireOrderImport();
   WireReceiving();
+  WireMassMailing();
   qApp->installEventFilter(this);
 }
 

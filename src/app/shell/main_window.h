@@ -107,6 +107,7 @@ class TForm1 : public QMainWindow {
   void WirePrice();     // "Прайс" (app/book/price_wiring.cpp)
   void WireOrderImport();  // "Импорт заказов (*.TXT)" (app/book/order_import_wiring.cpp)
   void WireReceiving();  // receiving, EML import, attachments (app/mail/receive_wiring.cpp)
+  void WireMassMailing();  // the mass-mailing list commands (app/mail/mass_wiring.cpp)
   QAction* Action(const char* name) const;
   void WireSearch();  // main_window_search.cpp
 

@@ -159,7 +159,13 @@ ComposeForm OpenCompose(const MailStore& store, const ComposeRequest& r, int win
   } else {
     f.charset = !f.body.empty() && !util::CodeChar128(f.body) ? util::kCharsetIso88591 : util::kCharsetWindows1251;
     f.mass = r.mail == -2;
-    if (f.mass) f.massHistory = r.massHistory;
+    if (f.mass) {
+      f.massHistory = r.massHistory;
+      for (const MassAddress& a : r.massAddresses) {
+        f.massAddresses.push_back(a.address);
+        f.massList.push_back({1, a.client, a.order});
+      }
+    }
   }
   return f;
 }
@@ -218,6 +224,11 @@ ComposeRequest RepeatRequest(const MailStore& store, int32_t mail, int windowNum
   if (m.massMode != 0) {
     r.mail = -2;
     r.massHistory = m.massHistory;
+    for (size_t i = 0; i < m.massList.size(); ++i) {
+      const int32_t link = i < m.toLinks.size() ? m.toLinks[i] : -1;
+      r.massAddresses.push_back({FormatLinks(store, {link}, kLinkFirstOnly), {}, m.massList[i].client,
+                                 m.massList[i].order});
+    }
   } else {
     r.mail = -3;
     r.recipient = FormatLinks(store, m.toLinks, kLinkAddressOnly);

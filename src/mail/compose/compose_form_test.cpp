@@ -167,6 +167,34 @@ TEST(ComposeOpen, RepeatCopiesTextAndAttachments) {
   EXPECT_EQ(OpenCompose(f.s(), r, 5, f.context).body, "body");
 }
 
+TEST(ComposeOpen, MassAddressesAreSavedAndRepeated) {
+  Folder f;
+  ComposeRequest r;
+  r.mail = -2;
+  r.kind = RU("Рассылка");
+  r.massHistory = "1. h\r\n";
+  r.massAddresses = {{"a@example.org", "A", 3, -1}, {"Bee <b@example.org>", {}, -1, 7}};
+  ComposeForm form = OpenCompose(f.s(), r, 0, f.context);
+  ASSERT_TRUE(form.mass);
+  EXPECT_EQ(form.massAddresses, (std::vector<std::string>{"a@example.org", "Bee <b@example.org>"}));
+  ASSERT_EQ(form.massList.size(), 2u);
+  EXPECT_EQ(form.massList[0], (store::TMassEntry{1, 3, -1}));
+  EXPECT_EQ(form.massList[1], (store::TMassEntry{1, -1, 7}));
+  form.subject = "s";
+  const ComposeSaved saved = SaveCompose(f.s(), form, kDate);
+  ASSERT_GE(saved.mail, 0);
+  f.Reopen();
+  // "Повтор" of the stored mailing opens a new one with the same list.
+  const ComposeRequest again = RepeatRequest(f.s(), saved.mail, 1);
+  EXPECT_EQ(again.mail, -2);
+  EXPECT_EQ(again.massHistory, "1. h\r\n");
+  ASSERT_EQ(again.massAddresses.size(), 2u);
+  EXPECT_EQ(again.massAddresses[0].address, "a@example.org");
+  EXPECT_EQ(again.massAddresses[0].client, 3);
+  EXPECT_EQ(again.massAddresses[1].address, "Bee <b@example.org>");
+  EXPECT_EQ(again.massAddresses[1].order, 7);
+}
+
 TEST(ComposeSave, OutboxRecordIsReadBackFromDisk) {
   Folder f;
   const std::string file = f.dir.path() + "scan.bin";
