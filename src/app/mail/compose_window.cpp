@@ -272,7 +272,7 @@ bool TSendMail::EditMassList() {
     list.entries.push_back({form_.massAddresses[i], {}, e.client, e.order});
   }
   list.history = form_.massHistory;
-  if (!OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::Window, list, {})) return false;
+  if (!OpenMassDialog(this, ws_, ui_, book::MassDialogMode::Window, list, {})) return false;
   form_.massAddresses.clear();
   form_.massList.clear();
   for (const mail::MassAddress& e : list.entries) {

@@ -14,10 +14,15 @@
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <memory>
 #include <set>
 
 #include "app/common/dialog_parts.h"
+#include "app/common/choice_dialog.h"
 #include "app/common/qt_text.h"
+#include "app/logs/interval_dialog.h"
+#include "core/report_selections.h"
+#include "core/workspace.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 
@@ -80,41 +85,7 @@ TSendMailM::TSendMailM(book::MassDialogModel& model, util::Ui& ui, QWidget* pare
     });
   }
 
-  // The search panel: kinds, period and the filters as their texts.
-  searchPanel_ = Named(new QWidget(this), "SearchPanel");
-  auto* search = new QHBoxLayout(searchPanel_);
-  clients_ = Named(new QCheckBox(Choose("Клиенты", "Clients"), searchPanel_), "SearchClients");
-  orders_ = Named(new QCheckBox(Choose("Заказы", "Orders"), searchPanel_), "SearchOrders");
-  auto* filters = Named(new QLabel(searchPanel_), "SearchFilters");
-  auto* add = Named(new QPushButton(Choose("Добавить", "Add"), searchPanel_), "SearchAdd");
-  auto syncSearch = [this, filters] {
-    const book::MassSearch& s = model_.search();
-    QSignalBlocker bc(clients_), bo(orders_);
-    clients_->setChecked(s.clients);
-    orders_->setChecked(s.orders);
-    filters->setText(ToQt(RU("За время: ") + util::BigTimeToStr(s.period, 0) + RU("  Страна: ") + s.countries.Text() +
-                          RU("  Тип пользователя: ") + s.groups.Text() + RU("  Продукт: ") + s.products.Text() +
-                          RU("  Регистратор: ") + s.sources.Text() + RU("  Тип заказа: ") + s.folders.Text()));
-  };
-  connect(clients_, &QCheckBox::toggled, this, [this, syncSearch](bool on) {
-    book::SetSearchClients(model_.search(), on);
-    syncSearch();
-  });
-  connect(orders_, &QCheckBox::toggled, this, [this, syncSearch](bool on) {
-    book::SetSearchOrders(model_.search(), on);
-    syncSearch();
-  });
-  connect(add, &QPushButton::clicked, this, [this] {
-    model_.SearchAdd();
-    Redraw();
-  });
-  syncSearch();
-  search->addWidget(clients_);
-  search->addWidget(orders_);
-  search->addWidget(filters, 1);
-  search->addWidget(add);
-  searchPanel_->hide();
-  layout->addWidget(searchPanel_);
+  BuildSearchPanel(layout);
 
   history_ = Named(new QPlainTextEdit(this), "HistoryMemo");
   history_->setReadOnly(true);
@@ -182,10 +153,127 @@ void TSendMailM::keyPressEvent(QKeyEvent* event) {
   QDialog::keyPressEvent(event);
 }
 
-bool OpenMassDialog(QWidget* parent, const book::ClientBook& book, util::Ui& ui, book::MassDialogMode mode,
+namespace {
+
+// Calls `f` on a double-click (or, with `single`, a press) of the widget it
+// watches.
+class ClickFilter : public QObject {
+ public:
+  ClickFilter(QObject* parent, bool single, std::function<void()> f)
+      : QObject(parent), single_(single), f_(std::move(f)) {}
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    const QEvent::Type wanted = single_ ? QEvent::MouseButtonPress : QEvent::MouseButtonDblClick;
+    if (e->type() != wanted || !static_cast<QWidget*>(watched)->isEnabled()) return false;
+    f_();
+    return true;
+  }
+
+ private:
+  bool single_;
+  std::function<void()> f_;
+};
+
+// The selection kinds of the search filters (goods, countries, order
+// sources, client groups, order folders).
+constexpr int kKindGoods = 0, kKindCountries = 4, kKindSources = 5, kKindGroups = 7, kKindFolders = 8;
+
+}  // namespace
+
+void TSendMailM::BuildSearchPanel(QLayout* layout) {
+  // Kinds, the period (a link that opens the interval dialog) and the five
+  // filters, each opened by a double-click.
+  searchPanel_ = Named(new QWidget(this), "SearchPanel");
+  auto* search = new QHBoxLayout(searchPanel_);
+  clients_ = Named(new QCheckBox(Choose("Клиенты", "Clients"), searchPanel_), "SearchClients");
+  orders_ = Named(new QCheckBox(Choose("Заказы", "Orders"), searchPanel_), "SearchOrders");
+  auto* period = Named(new QLabel(searchPanel_), "SearchPeriod");
+  period->setCursor(Qt::PointingHandCursor);
+  struct FilterLabel {
+    const char* ru;
+    const char* en;
+    const char* name;
+    book::MassFilter book::MassSearch::*filter;
+    int kind;
+    QLabel* label = nullptr;
+  };
+  auto filters = std::make_shared<std::vector<FilterLabel>>(std::vector<FilterLabel>{
+      {"Страна: ", "Country: ", "SearchCountries", &book::MassSearch::countries, kKindCountries},
+      {"Тип пользователя: ", "Client type: ", "SearchGroups", &book::MassSearch::groups, kKindGroups},
+      {"Продукт: ", "Product: ", "SearchProducts", &book::MassSearch::products, kKindGoods},
+      {"Регистратор: ", "Registrar: ", "SearchSources", &book::MassSearch::sources, kKindSources},
+      {"Тип заказа: ", "Order type: ", "SearchFolders", &book::MassSearch::folders, kKindFolders},
+  });
+  for (FilterLabel& f : *filters) f.label = Named(new QLabel(searchPanel_), f.name);
+  auto* add = Named(new QPushButton(Choose("Добавить", "Add"), searchPanel_), "SearchAdd");
+  auto syncSearch = [this, period, filters] {
+    const book::MassSearch& s = model_.search();
+    QSignalBlocker bc(clients_), bo(orders_);
+    clients_->setChecked(s.clients);
+    orders_->setChecked(s.orders);
+    period->setText("<a href=\"#\">" + Choose("За время: ", "Period: ").toHtmlEscaped() +
+                    ToQt(util::BigTimeToStr(s.period, 0)).toHtmlEscaped() + "</a>");
+    for (const FilterLabel& f : *filters) f.label->setText(Choose(f.ru, f.en) + ToQt((s.*f.filter).Text()));
+    (*filters)[1].label->setEnabled(s.clients);
+    for (size_t i = 2; i < filters->size(); ++i) (*filters)[i].label->setEnabled(s.orders);
+  };
+  period->installEventFilter(new ClickFilter(period, true, [this, syncSearch] {
+    if (editPeriod && editPeriod(model_.search().period)) syncSearch();
+  }));
+  for (const FilterLabel& f : *filters) {
+    f.label->installEventFilter(new ClickFilter(f.label, false, [this, syncSearch, member = f.filter, kind = f.kind] {
+      EditFilter(model_.search().*member, kind);
+      syncSearch();
+    }));
+  }
+  connect(clients_, &QCheckBox::toggled, this, [this, syncSearch](bool on) {
+    book::SetSearchClients(model_.search(), on);
+    syncSearch();
+  });
+  connect(orders_, &QCheckBox::toggled, this, [this, syncSearch](bool on) {
+    book::SetSearchOrders(model_.search(), on);
+    syncSearch();
+  });
+  connect(add, &QPushButton::clicked, this, [this] {
+    model_.SearchAdd();
+    Redraw();
+  });
+  syncSearch();
+  search->addWidget(clients_);
+  search->addWidget(orders_);
+  search->addWidget(period);
+  for (const FilterLabel& f : *filters) search->addWidget(f.label);
+  search->addStretch(1);
+  search->addWidget(add);
+  searchPanel_->hide();
+  layout->addWidget(searchPanel_);
+}
+
+void TSendMailM::EditFilter(book::MassFilter& filter, int kind) {
+  if (!selectionSources || !chooseValues) return;
+  const std::vector<views::SelectionSource> sources = selectionSources(kind);
+  if (sources.empty()) return;
+  // The filter as a selection record, so that the chooser and the summary
+  // follow the reports' rules.
+  store::TReportSlotItem record;
+  for (const views::SelectionSource& s : sources)
+    record.entries.push_back({static_cast<uint8_t>(filter.Passes(s.key) ? 1 : 0), s.key});
+  views::ChooseSelection(record, kind, sources, chooseValues);
+  filter.all = record.chosen == -1;
+  filter.chosen.clear();
+  for (const store::TFlagValue& e : record.entries)
+    if (e.flag) filter.chosen.push_back(e.value);
+  filter.text = filter.all ? std::string() : record.summary;
+}
+
+bool OpenMassDialog(QWidget* parent, core::Workspace& ws, util::Ui& ui, book::MassDialogMode mode,
                     book::MassList& list, std::function<void(const mail::ComposeRequest&)> openCompose) {
-  book::MassDialogModel model(book, mode, list, util::Now());
+  book::MassDialogModel model(ws.clientBook, mode, list, util::Now());
   TSendMailM d(model, ui, parent);
+  d.editPeriod = [&d, &ws](util::BigTime& t) { return EditInterval(&d, t, ws.data.windowPlacements); };
+  d.selectionSources = [&ws](int kind) { return core::SelectionSources(ws, ws.countries, kind); };
+  d.chooseValues = [&d, &ws](std::vector<views::ChoiceEntry>& entries) {
+    return ChooseValues(&d, entries, &ws.data.windowPlacements);
+  };
   d.openCompose = std::move(openCompose);
   d.chooseFiles = [&d] {
     std::vector<std::string> out;

@@ -8,6 +8,8 @@
 
 #include "book/mass/mass_dialog_model.h"
 #include "mail/compose_request.h"
+#include "util/big_time.h"
+#include "views/choice_list.h"
 #include "util/ui.h"
 
 class QCheckBox;
@@ -15,6 +17,10 @@ class QLabel;
 class QPlainTextEdit;
 class QTableWidget;
 class QWidget;
+
+namespace vondrel::core {
+class Workspace;
+}
 
 namespace vondrel::app {
 
@@ -30,6 +36,12 @@ class TSendMailM : public QDialog {
   std::function<std::vector<std::string>()> chooseFiles;
   std::function<std::string()> chooseSaveFile;
   std::function<std::string()> typeAddresses;
+  // The search panel's choosers: the interval dialog for the period, the
+  // entries of a selection kind and the check-list dialog; empty: the
+  // period and filters stay as they are.
+  std::function<bool(util::BigTime&)> editPeriod;
+  std::function<std::vector<views::SelectionSource>(int kind)> selectionSources;
+  std::function<bool(std::vector<views::ChoiceEntry>&)> chooseValues;
 
   QTableWidget* grid() const { return grid_; }
   void AddClipboard();
@@ -41,6 +53,9 @@ class TSendMailM : public QDialog {
  private:
   void Redraw();
   void Export(bool commas);
+  void BuildSearchPanel(QLayout* layout);
+  // Edits `filter` in the check-list chooser of selection `kind`.
+  void EditFilter(book::MassFilter& filter, int kind);
 
   book::MassDialogModel& model_;
   util::Ui& ui_;
@@ -53,7 +68,7 @@ class TSendMailM : public QDialog {
 
 // Opens the dialog on `list` in `mode`; on "Ok" (except view mode) the list
 // is replaced by the dialog's. True when it was replaced.
-bool OpenMassDialog(QWidget* parent, const book::ClientBook& book, util::Ui& ui, book::MassDialogMode mode,
+bool OpenMassDialog(QWidget* parent, core::Workspace& ws, util::Ui& ui, book::MassDialogMode mode,
                     book::MassList& list, std::function<void(const mail::ComposeRequest&)> openCompose);
 
 }  // namespace vondrel::app

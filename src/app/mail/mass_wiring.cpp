@@ -96,7 +96,7 @@ void TForm1::WireMassMailing() {
   // "Адреса для рассылки": the dialog on the main list; "Ok" replaces it.
   if (QAction* edit = Action("MassList1"))
     connect(edit, &QAction::triggered, this, [this, &list, redraw] {
-      if (OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::Main, list, ws_.hooks.openCompose)) redraw();
+      if (OpenMassDialog(this, ws_, ui_, book::MassDialogMode::Main, list, ws_.hooks.openCompose)) redraw();
     });
   if (QAction* show = Action("MassShow1"))
     connect(show, &QAction::triggered, this, [this, &list] {
@@ -130,7 +130,7 @@ void TForm1::WireMassMailing() {
         this,
         [this, mail] {
           book::MassList shown = book::MailMassList(ws_.mailStore, mail);
-          OpenMassDialog(this, ws_.clientBook, ui_, book::MassDialogMode::View, shown, {});
+          OpenMassDialog(this, ws_, ui_, book::MassDialogMode::View, shown, {});
         },
         Qt::QueuedConnection);
     return true;

@@ -10,9 +10,11 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -27,8 +29,11 @@
 #include "app/shell/main_window_fixture_test.h"
 #include "book/book_icons.h"
 #include "book/client_producer.h"
+#include "book/mass/mass_search.h"
 #include "core/registry.h"
+#include "core/report_selections.h"
 #include "util/cp1251.h"
+#include "util/dates.h"
 #include "util/lang.h"
 #include "views/select_item.h"
 
@@ -168,6 +173,45 @@ TEST_F(MassWiringGuiTest, AddressDialogPastesDeletesAndHidesEditingInViewMode) {
   EXPECT_EQ(v.findChild<QAction*>("CreateMassMail"), nullptr);
   v.AddClipboard();
   EXPECT_EQ(v.grid()->rowCount(), 1);
+  form.close();
+}
+
+// A double-click on a filter of the search panel opens its chooser; the
+// search then adds only what the chosen entries let through.
+TEST_F(MassWiringGuiTest, SearchFilterChosenByDoubleClickLimitsTheSearch) {
+  ASSERT_TRUE(core::WriteRegistry("Edition", "full"));
+  TForm1 form(ui, env);
+  ASSERT_TRUE(form.FormCreate());
+  core::Workspace& ws = form.workspace();
+  const int32_t ann = ws.clientBook.CreateUser(false, "ann@example.org", -1);
+  const int32_t bob = ws.clientBook.CreateUser(false, "bob@example.org", -1);
+  ASSERT_GE(bob, 0);
+  const std::vector<views::SelectionSource> groups = core::SelectionSources(ws, ws.countries, 7);
+  ASSERT_GE(groups.size(), 2u);
+  ws.clientBook.Mutable(ann)->group = static_cast<uint8_t>(groups[0].key);
+  ws.clientBook.Mutable(bob)->group = static_cast<uint8_t>(groups[1].key);
+
+  book::MassDialogModel model(ws.clientBook, book::MassDialogMode::Main, {}, util::Now() + 1);
+  TSendMailM d(model, ui);
+  d.selectionSources = [&ws](int kind) { return core::SelectionSources(ws, ws.countries, kind); };
+  int shown = 0;
+  d.chooseValues = [&shown](std::vector<views::ChoiceEntry>& rows) {  // the user ticks the first group only
+    ++shown;
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].ticked = i == 0;
+    return true;
+  };
+  book::SetSearchOrders(model.search(), false);
+  auto* label = d.findChild<QLabel*>("SearchGroups");
+  ASSERT_NE(label, nullptr);
+  QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  QApplication::sendEvent(label, &twice);
+  EXPECT_EQ(shown, 1);
+  EXPECT_TRUE(label->text().endsWith(QString::fromStdString(util::Cp1251ToUtf8(groups[0].name)))) << label->text().toStdString();
+
+  d.findChild<QPushButton*>("SearchAdd")->click();
+  ASSERT_EQ(model.list().entries.size(), 1u);
+  EXPECT_EQ(model.list().entries[0].client, ann);
   form.close();
 }
 
