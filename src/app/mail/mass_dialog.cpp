@@ -265,12 +265,25 @@ void TSendMailM::EditFilter(book::MassFilter& filter, int kind) {
   filter.text = filter.all ? std::string() : record.summary;
 }
 
+std::vector<views::SelectionSource> MassFilterSources(core::Workspace& ws, int kind) {
+  if (kind == kKindGoods) {
+    std::vector<views::SelectionSource> out;
+    for (int32_t i : ws.goodsBook.DisplayList())
+      if (const store::TGoods* g = ws.goodsBook.Get(i)) out.push_back({"", g->name, i});
+    return out;
+  }
+  std::vector<views::SelectionSource> out = core::SelectionSources(ws, ws.countries, kind);
+  const int32_t first = kind == kKindCountries ? 0 : 1;
+  for (size_t i = 0; i < out.size(); ++i) out[i].key = first + static_cast<int32_t>(i);
+  return out;
+}
+
 bool OpenMassDialog(QWidget* parent, core::Workspace& ws, util::Ui& ui, book::MassDialogMode mode,
                     book::MassList& list, std::function<void(const mail::ComposeRequest&)> openCompose) {
   book::MassDialogModel model(ws.clientBook, mode, list, util::Now());
   TSendMailM d(model, ui, parent);
   d.editPeriod = [&d, &ws](util::BigTime& t) { return EditInterval(&d, t, ws.data.windowPlacements); };
-  d.selectionSources = [&ws](int kind) { return core::SelectionSources(ws, ws.countries, kind); };
+  d.selectionSources = [&ws](int kind) { return MassFilterSources(ws, kind); };
   d.chooseValues = [&d, &ws](std::vector<views::ChoiceEntry>& entries) {
     return ChooseValues(&d, entries, &ws.data.windowPlacements);
   };

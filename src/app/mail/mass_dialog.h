@@ -66,6 +66,11 @@ class TSendMailM : public QDialog {
   QCheckBox* orders_ = nullptr;
 };
 
+// The entries of a search filter's selection kind with the keys the records
+// store: goods indices, country numbers, order sources, client groups and
+// order folders (1 to 3).
+std::vector<views::SelectionSource> MassFilterSources(core::Workspace& ws, int kind);
+
 // Opens the dialog on `list` in `mode`; on "Ok" (except view mode) the list
 // is replaced by the dialog's. True when it was replaced.
 bool OpenMassDialog(QWidget* parent, core::Workspace& ws, util::Ui& ui, book::MassDialogMode mode,

@@ -31,7 +31,6 @@
 #include "book/client_producer.h"
 #include "book/mass/mass_search.h"
 #include "core/registry.h"
-#include "core/report_selections.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/lang.h"
@@ -186,14 +185,14 @@ TEST_F(MassWiringGuiTest, SearchFilterChosenByDoubleClickLimitsTheSearch) {
   const int32_t ann = ws.clientBook.CreateUser(false, "ann@example.org", -1);
   const int32_t bob = ws.clientBook.CreateUser(false, "bob@example.org", -1);
   ASSERT_GE(bob, 0);
-  const std::vector<views::SelectionSource> groups = core::SelectionSources(ws, ws.countries, 7);
+  const std::vector<views::SelectionSource> groups = MassFilterSources(ws, 7);
   ASSERT_GE(groups.size(), 2u);
   ws.clientBook.Mutable(ann)->group = static_cast<uint8_t>(groups[0].key);
   ws.clientBook.Mutable(bob)->group = static_cast<uint8_t>(groups[1].key);
 
   book::MassDialogModel model(ws.clientBook, book::MassDialogMode::Main, {}, util::Now() + 1);
   TSendMailM d(model, ui);
-  d.selectionSources = [&ws](int kind) { return core::SelectionSources(ws, ws.countries, kind); };
+  d.selectionSources = [&ws](int kind) { return MassFilterSources(ws, kind); };
   int shown = 0;
   d.chooseValues = [&shown](std::vector<views::ChoiceEntry>& rows) {  // the user ticks the first group only
     ++shown;
