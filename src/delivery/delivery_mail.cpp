@@ -25,8 +25,7 @@ std::string AddressLine(const store::TUsers& u) {
 
 std::string DeliveryMailBody(const book::OrderBook& book, int32_t client, const store::TOrders& order) {
   static const store::TUsers kNobody;
-  // The order book gives its clients only for changing; they are only read here.
-  const book::ClientBook& clients = const_cast<book::OrderBook&>(book).clients();
+  const book::ClientBook& clients = book.clients();
   const store::TUsers* found = clients.Get(client);
   const store::TUsers& u = found ? *found : kNobody;
   std::string body;

@@ -24,12 +24,6 @@ std::string WithSlash(std::string dir) {
   return dir;
 }
 
-// The order's client book; OrderBook lends it only non-const, and nothing
-// here changes it.
-const book::ClientBook& Clients(const book::OrderBook& book) {
-  return const_cast<book::OrderBook&>(book).clients();
-}
-
 const store::TCompanys* Seller(const book::OrderBook& book, const store::TOrders& o) {
   const auto& companies = book.companies();
   if (o.companyIndex < 0 || static_cast<size_t>(o.companyIndex) >= companies.size()) return nullptr;
@@ -60,7 +54,7 @@ std::string TemplateFolder(const std::string& root, const store::TCompanys* sell
 }
 
 std::string DisplayName(const book::OrderBook& book, int32_t client, const store::TOrders& o) {
-  const std::string name = Clients(book).GetName(client, false);
+  const std::string name = book.clients().GetName(client, false);
   if (!name.empty()) return name;
   const std::string& first = o.data[store::kFirstName - 1];
   const std::string& last = o.data[store::kLastName - 1];
@@ -72,7 +66,7 @@ DocumentResult Failed(std::string error) { return {false, {}, std::move(error)};
 }  // namespace
 
 std::string FileDataFolder(const book::OrderBook& book) {
-  return WithSlash(Clients(book).mailStore().dataFolder) + "FileData/";
+  return WithSlash(book.clients().mailStore().dataFolder) + "FileData/";
 }
 
 std::string StoredDocumentPath(const book::OrderBook& book, int32_t order, DocumentKind kind,
@@ -117,7 +111,7 @@ DocumentResult ProduceOrderDocumentOn(const book::OrderBook& book, int32_t order
   PackagePart* main = package.Find(word ? "word/document.xml" : "xl/worksheets/sheet1.xml");
 
   const int32_t client = book.ClientOf(order);
-  const book::ClientBook& clients = Clients(book);
+  const book::ClientBook& clients = book.clients();
   const std::string dir = outDir.empty() ? FileDataFolder(book) : WithSlash(outDir);
   DocumentInput in;
   in.order = o;
