@@ -12,16 +12,16 @@
 
 #include "book/client_book.h"
 #include "book/client_search.h"
-#include "book/order_actions/order_search.h"
 #include "book/goods_book.h"
 #include "book/mass/mass_list.h"
+#include "book/order_actions/order_search.h"
 #include "book/order_book.h"
 #include "book/order_import/order_import.h"
 #include "core/folders.h"
-#include "delivery/delivery.h"
 #include "core/passwords.h"
 #include "core/placement.h"
 #include "core/search.h"
+#include "delivery/delivery.h"
 #include "logs/classify/country.h"
 #include "mail/compose_request.h"
 #include "mail/mail_store.h"
@@ -152,6 +152,8 @@ class Workspace {
   // What the money book reads of orders and goods; empty while this
   // edition loads neither (their owners set it when they load).
   money::MoneyLinks moneyLinks;
+  // The tracking hosts, sites and tariffs of the delivery services
+  // (Vondrel.ini), read at start-up.
   delivery::DeliverySettings deliverySettings;
   // The seller's WebMoney wallet named in the order-accepted mail: the value
   // "WebMoneyWallet" of Vondrel.ini, read at start-up ("" when not set).
