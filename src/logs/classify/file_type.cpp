@@ -49,17 +49,38 @@ uint8_t TypeOfExtension(std::string_view extension) {
   return kFileTypeOther;
 }
 
+// The path ends at the first '?', or without one at the first '%', or
+// without either at the first space; the extension runs from its last '.'.
+// One pass over the request instead of a search per character: it runs for
+// every distinct request of every visitor.
 std::string_view ExtensionOfRequest(std::string_view request) {
   if (size_t p = request.find(' '); p != std::string_view::npos) request.remove_prefix(p + 1);
-  size_t cut = request.find('?');
-  if (cut == std::string_view::npos) cut = request.find('%');
-  if (cut == std::string_view::npos) cut = request.find(' ');
-  request = request.substr(0, cut);
-  if (request.size() < 3) return {};
-  // memrchr: the search runs over the whole path of every request.
-  const void* dot = ::memrchr(request.data(), '.', request.size());
-  if (dot == nullptr || dot == request.data()) return {};
-  return request.substr(static_cast<size_t>(static_cast<const char*>(dot) - request.data()));
+  constexpr size_t kNone = std::string_view::npos;
+  size_t cut = request.size(), dot = kNone;              // at the first '?' or the end
+  size_t percent = kNone, dotBeforePercent = kNone;      // the first '%'
+  size_t space = kNone, dotBeforeSpace = kNone;          // the first space
+  for (size_t i = 0; i < request.size(); ++i) {
+    const char c = request[i];
+    if (c == '.') {
+      dot = i;
+    } else if (c == '?') {
+      cut = i;
+      break;
+    } else if (c == '%') {
+      if (percent == kNone) percent = i, dotBeforePercent = dot;
+    } else if (c == ' ') {
+      if (space == kNone) space = i, dotBeforeSpace = dot;
+    }
+  }
+  if (cut == request.size() && percent != kNone) {
+    cut = percent;
+    dot = dotBeforePercent;
+  } else if (cut == request.size() && space != kNone) {
+    cut = space;
+    dot = dotBeforeSpace;
+  }
+  if (cut < 3 || dot == kNone || dot == 0) return {};
+  return request.substr(dot, cut - dot);
 }
 
 }  // namespace

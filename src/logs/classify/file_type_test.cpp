@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,33 @@ TEST(StrToFileTypeTest, EveryListedExtension) {
   }
   EXPECT_EQ(PageExtensions().extensions.size(), 10u);
   EXPECT_EQ(PictureExtensions().extensions.size(), 5u);
+}
+
+// The extension as the plain searches find it: the path after the method
+// ends at the first '?', else the first '%', else the first space.
+std::string_view PlainExtension(std::string_view request) {
+  if (size_t p = request.find(' '); p != std::string_view::npos) request.remove_prefix(p + 1);
+  size_t cut = request.find('?');
+  if (cut == std::string_view::npos) cut = request.find('%');
+  if (cut == std::string_view::npos) cut = request.find(' ');
+  request = request.substr(0, cut);
+  if (request.size() < 3) return {};
+  const size_t dot = request.rfind('.');
+  if (dot == std::string_view::npos || dot == 0) return {};
+  return request.substr(dot);
+}
+
+// The one-pass search agrees with the plain one on every arrangement of the
+// characters that matter.
+TEST(StrToFileTypeTest, RequestExtensionEqualsPlainSearch) {
+  std::mt19937 random(20261217);
+  const std::string alphabet = "./?% agG";
+  std::string request;
+  for (int n = 0; n < 200000; ++n) {
+    request.resize(random() % 14);
+    for (char& c : request) c = alphabet[random() % alphabet.size()];
+    ASSERT_EQ(StrToFileType(request, false).extension, PlainExtension(request)) << "[" << request << "]";
+  }
 }
 
 }  // namespace
