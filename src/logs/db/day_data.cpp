@@ -44,15 +44,33 @@ void TDayData::Rehash(size_t slots) {
   const size_t mask = slots - 1;
   for (size_t i = 0; i < count_; ++i) {
     const TDayData2& e = items_[i];
-    size_t s = (byNumber_[i] ? HashNumber(e.numericKey) : HashText(e.key)) & mask;
+    size_t s = KeyHash(byNumber_[i], e.key, e.numericKey) & mask;
     while (slots_[s] != 0) s = (s + 1) & mask;
     slots_[s] = static_cast<int32_t>(i + 1);
   }
   indexed_ = true;
 }
 
+uint64_t TDayData::KeyHash(bool byNumber, std::string_view key, int32_t numericKey) {
+  return byNumber ? HashNumber(numericKey) : HashText(key);
+}
+
+void TDayData::Prefetch(uint64_t hash, int step) const {
+  if (slots_.empty()) return;
+  const int32_t* slot = &slots_[hash & (slots_.size() - 1)];
+  if (step == 0) {
+    __builtin_prefetch(slot);
+    return;
+  }
+  // A slot only ever holds an entry below count_ (or 0), indexed or not.
+  const size_t at = static_cast<size_t>(*slot);
+  if (at == 0 || at > count_) return;
+  const TDayData2& e = items_[at - 1];
+  __builtin_prefetch(step == 1 ? static_cast<const void*>(&e) : static_cast<const void*>(e.key.data()));
+}
+
 size_t TDayData::Find(bool byNumber, std::string_view key, int32_t numericKey,
-                      std::string_view second, int16_t small) {
+                      std::string_view second, int16_t small, uint64_t hash) {
   if (slots_.size() < 2 * (count_ + 1)) {
     // Entries read from a file can outgrow a single doubling.
     size_t slots = slots_.size() < 64 ? 64 : slots_.size() * 2;
@@ -65,7 +83,7 @@ size_t TDayData::Find(bool byNumber, std::string_view key, int32_t numericKey,
   // as a front-to-back search would find it. Rehash keeps entries in order,
   // so the first of equal keys sits first on its probe path.
   const size_t mask = slots_.size() - 1;
-  size_t s = (byNumber ? HashNumber(numericKey) : HashText(key)) & mask;
+  size_t s = hash & mask;
   while (int32_t at = slots_[s]) {
     const size_t i = static_cast<size_t>(at - 1);
     const TDayData2& e = items_[i];

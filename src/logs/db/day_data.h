@@ -36,7 +36,19 @@ class TDayData {
   // creating it with zero counters (and the given second text and small
   // field) when missing; returns its index.
   size_t Find(bool byNumber, std::string_view key, int32_t numericKey, std::string_view second,
-              int16_t small);
+              int16_t small) {
+    return Find(byNumber, key, numericKey, second, small, KeyHash(byNumber, key, numericKey));
+  }
+  // Find with the key's KeyHash.
+  size_t Find(bool byNumber, std::string_view key, int32_t numericKey, std::string_view second,
+              int16_t small, uint64_t hash);
+  static uint64_t KeyHash(bool byNumber, std::string_view key, int32_t numericKey);
+  // Hints for a run of Finds on large lists, whose slots and entries are
+  // seldom in the cache: the slot a key's search starts at (step 0), the
+  // entry in that slot (step 1, after step 0) and that entry's key text
+  // (step 2). Each step only asks memory for what the next one reads, so
+  // that the misses of many keys overlap.
+  void Prefetch(uint64_t hash, int step) const;
 
  private:
   void Rehash(size_t slots);

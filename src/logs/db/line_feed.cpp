@@ -11,10 +11,10 @@ namespace {
 
 // Lines and bytes parsed ahead, all blocks together (long lines fill a
 // block by bytes first); a block holds between these many lines.
-constexpr size_t kFeedLines = 1u << 15;
+constexpr size_t kFeedLines = 1u << 16;
 constexpr uint64_t kFeedBytes = 8u << 20;
 constexpr size_t kMinBlockLines = 16;
-constexpr size_t kMaxBlockLines = 1024;
+constexpr size_t kMaxBlockLines = 4096;
 
 }  // namespace
 

@@ -351,11 +351,28 @@ void Run::CloseMonth() {
     result_.writeFailed = true;
 }
 
+// The visitors of a batch were built on another core: their lists and
+// texts are asked into the cache a visitor or two before they are needed,
+// so that their misses overlap instead of stalling the finishing one by one.
+void PrefetchLists(const TVisitor& v) {
+  __builtin_prefetch(v.requests.data());
+  __builtin_prefetch(v.referers.data());
+  __builtin_prefetch(v.userAgents.data());
+  __builtin_prefetch(v.hits.data());
+}
+void PrefetchTexts(const TVisitor& v) {
+  for (const TVisitorRequest& r : v.requests) __builtin_prefetch(r.text.data());
+  for (const TVisitorReferer& r : v.referers) __builtin_prefetch(r.text.data());
+  for (const TVisitorUserAgent& u : v.userAgents) __builtin_prefetch(u.text.data());
+}
+
 // Finishes the batch's visitors and adds each to the month of its first hit,
 // in order.
 void Run::WriteBatch(VisitorBatch& batch) {
   for (size_t k = 0; k < batch.count && !halt_.load(std::memory_order_relaxed); ++k) {
     TVisitor& v = batch.visitors[k];
+    if (k + 2 < batch.count) PrefetchLists(batch.visitors[k + 2]);
+    if (k + 1 < batch.count) PrefetchTexts(batch.visitors[k + 1]);
     if (plainFinish_)
       FinishVisitor(v, options_.noRobotCounter, l2ip_);
     else

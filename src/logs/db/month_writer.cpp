@@ -128,10 +128,15 @@ bool MonthWriter::WriteArea() {
     }
     truncate_ = false;
   }
-  if (!PwriteAll(fd_, area_.data(), area_.size(), off_t{baseBytes_} + written_)) {
+  const off_t at = off_t{baseBytes_} + written_;
+  if (!PwriteAll(fd_, area_.data(), area_.size(), at)) {
     failed_ = true;
     return false;
   }
+  // The disk takes the bytes while the run goes on, so that the sync before
+  // the renames finds little left to write. Only a hint: its failure is
+  // found by that sync.
+  (void)::sync_file_range(fd_, at, static_cast<off_t>(area_.size()), SYNC_FILE_RANGE_WRITE);
   written_ += static_cast<uint32_t>(area_.size());
   area_.clear();
   return true;
@@ -174,23 +179,38 @@ void MonthWriter::Add(TVisitor& v) {
     d.visitorHours[p.hour].count += 1;
   }
   const uint8_t country = countries_ ? HostToCountry(*countries_, IPFromBytes(v.ip), v.host) : kUnknownCountry;
-  AddDayData(d.countries, true, {}, country, {}, 0, traffic);
+  // The visitor's keys, in the order they are added to the day lists.
+  lookups_.clear();
+  const auto key = [&](TDayData& list, bool byNumber, std::string_view text, int32_t number,
+                       std::string_view second, int16_t small, int64_t amount) {
+    lookups_.push_back({&list, text, second, TDayData::KeyHash(byNumber, text, number), amount, number,
+                        small, byNumber});
+  };
+  key(d.countries, true, {}, country, {}, 0, traffic);
   for (const TVisitorRequest& r : v.requests) {
     if (r.extension.empty() || r.text.starts_with(kCookiePrefix)) continue;
     // The page path Load2IP gives a request with an extension.
-    AddDayData(d.pages, false, PagePathOfRequest(r.text), 0, r.extension, static_cast<int16_t>(r.status),
-               r.totalBytes);
+    key(d.pages, false, PagePathOfRequest(r.text), 0, r.extension, static_cast<int16_t>(r.status), r.totalBytes);
     THourStat& h = d.pageHours[HourOf(r.firstTime)];
     h.count += 1;
     h.amount = util::AddSaturated(h.amount, r.totalBytes);
   }
   for (const TVisitorReferer& r : v.referers) {
     if (r.engine >= 0)
-      AddDayData(d.searches, false, r.text, 0, {}, static_cast<int16_t>(r.engine), traffic);
+      key(d.searches, false, r.text, 0, {}, static_cast<int16_t>(r.engine), traffic);
     else
-      AddDayData(d.referers, false, r.text, 0, {}, 0, traffic);
+      key(d.referers, false, r.text, 0, {}, 0, traffic);
   }
-  for (const TVisitorUserAgent& u : v.userAgents) AddDayData(d.agents, false, u.text, 0, {}, 0, traffic);
+  for (const TVisitorUserAgent& u : v.userAgents) key(d.agents, false, u.text, 0, {}, 0, traffic);
+  // Large day lists miss the cache at their slot, entry and key text; the
+  // three steps for all keys first let those misses overlap.
+  for (int step = 0; step < 3; ++step)
+    for (const DayLookup& k : lookups_) k.list->Prefetch(k.hash, step);
+  for (const DayLookup& k : lookups_) {
+    TDayData2& e = (*k.list)[k.list->Find(k.byNumber, k.key, k.number, k.second, k.small, k.hash)];
+    e.amount = util::AddSaturated(e.amount, k.amount);
+    e.count += 1;
+  }
 
   v.firstRow = static_cast<int32_t>(rows_);
   rows_ += static_cast<uint32_t>(v.rowCount);

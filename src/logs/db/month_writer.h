@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "logs/classify/country.h"
 #include "logs/db/day_data.h"
@@ -105,6 +106,17 @@ class MonthWriter {
   std::string area_;        // visitor records not yet written
   std::string index_;       // the whole index
   TMonthDays days_;
+  // One visitor's additions to the day lists (Add).
+  struct DayLookup {
+    TDayData* list;
+    std::string_view key, second;
+    uint64_t hash;
+    int64_t amount;
+    int32_t number;
+    int16_t small;
+    bool byNumber;
+  };
+  std::vector<DayLookup> lookups_;
   std::string tooLargePath_;
   int64_t visitorsWritten_ = 0;
   int32_t monthsWritten_ = 0;
