@@ -119,6 +119,16 @@ void TrimLoad(TLoad& r) {
     if (s->capacity() > kKeep) std::string().swap(*s);
 }
 
+// The texts of a line were written by the parsing thread on another core;
+// asked into this core's cache as the line is buffered, they are there when
+// the grouping reads them.
+void PrefetchTexts(const TLoad& r) {
+  for (const std::string* s : {&r.request, &r.referer, &r.userAgent}) {
+    __builtin_prefetch(s->data());
+    if (s->size() > 64) __builtin_prefetch(s->data() + 64);
+  }
+}
+
 int MonthKey(double date) {
   const util::DateParts p = util::DecodeDateTime(date);
   return p.year * 12 + (p.month - 1);
@@ -436,6 +446,7 @@ bool Run::Merge(ClosedMonths& closed) {
       if (count_ > 0 && std::fabs(line.time - newest_) > 1 + kVisitorWindow) FlushAll();
       if (count_ == buffer_.size()) buffer_.emplace_back();
       swap(buffer_[count_], line);
+      PrefetchTexts(buffer_[count_]);
       TrimLoad(line);
       buffer_[count_].consumed = false;
       newest_ = std::max(newest_, buffer_[count_].time);
