@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "logs/classify/country.h"
@@ -39,8 +40,9 @@ struct LogOptions {
   // files are the same either way.
   bool writerThread = true;
   // Log lines parsed on a thread of their own ahead of the merge; the files
-  // are the same either way.
-  bool parserThread = true;
+  // are the same either way. Only where a third core runs it: on two cores
+  // the parser costs more in handing lines across than it saves.
+  bool parserThread = std::thread::hardware_concurrency() >= 3;
   // Unpacks a gzip-compressed log into folder (UnPackFile): the unpacked
   // file, a damaged archive's readable part, or a failure. When not set,
   // logs are read as they are.

@@ -78,7 +78,6 @@ class ReferenceGrouper : public VisitorGrouper {
       r.status = static_cast<uint16_t>(line.status);
       r.totalBytes = line.size;
       r.firstTime = line.time;
-      OnNewRequest(v, r);
     }
     AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
   }

@@ -150,13 +150,15 @@ std::string_view CookieOfRequest(std::string_view request) {
   return request.substr(q + 1, e - q - 1);
 }
 
-void OnNewRequest(TVisitor& v, TVisitorRequest& r) {
-  const std::string_view request = r.text;
-  const FileTypeResult ft = StrToFileType(request, false);
-  r.extension.assign(ft.extension);
-  r.fileType = ft.type;
-  if (request.starts_with(kCookiePrefix)) v.cookie.assign(CookieOfRequest(request));
-  if (!v.counted && (request.starts_with("GET / HTTP") || ft.type == kFileTypePage)) v.counted = true;
+void DeriveRequestTypes(TVisitor& v) {
+  for (TVisitorRequest& r : v.requests) {
+    const std::string_view request = r.text;
+    const FileTypeResult ft = StrToFileType(request, false);
+    r.extension.assign(ft.extension);
+    r.fileType = ft.type;
+    if (request.starts_with(kCookiePrefix)) v.cookie.assign(CookieOfRequest(request));
+    if (!v.counted && (request.starts_with("GET / HTTP") || ft.type == kFileTypePage)) v.counted = true;
+  }
 }
 
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
@@ -178,11 +180,13 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
 
 namespace {
 
-// The steps both ways of finishing share: the user agents lose their
-// closing quote, the no-robot counter (isRobot: whether an agent text is a
+// The steps both ways of finishing share: the requests' types, cookie and
+// page count (DeriveRequestTypes), the user agents lose their closing
+// quote, the no-robot counter (isRobot: whether an agent text is a
 // robot's) and the duration.
 template <typename IsRobot>
 void FinishCounters(TVisitor& v, bool noRobotCounter, IsRobot isRobot) {
+  DeriveRequestTypes(v);
   for (TVisitorUserAgent& u : v.userAgents)
     if (!u.text.empty()) u.text.pop_back();
   if (v.counted && noRobotCounter) {
@@ -211,7 +215,7 @@ void FinishVisitor(TVisitor& v, bool noRobotCounter, const Load2IPOptions& optio
 namespace {
 
 // Per request the fields DerivePages of Load2IP sets (extension and file
-// type are OnNewRequest's) but the page path; returns the number of pages
+// type are DeriveRequestTypes') but the page path; returns the number of pages
 // Load2IP would list.
 size_t DeriveRequests(TVisitor& v, const Load2IPOptions& options) {
   size_t pages = 0;

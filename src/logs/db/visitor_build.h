@@ -55,11 +55,12 @@ inline bool SameClient(const TVisitor& v, const TLoad& line) {
 // the text between "?" and the next "=".
 std::string_view CookieOfRequest(std::string_view request);
 
-// Effects of a request new to the visitor (r, its entry, with its text):
-// its extension and file type are derived as Load2IP derives them, it may
-// set the cookie and, while the visitor is not counted, a page request
-// counts it.
-void OnNewRequest(TVisitor& v, TVisitorRequest& r);
+// Effects of the visitor's requests, in their order, once they are all
+// collected: each one's extension and file type as Load2IP derives them;
+// the last cookie request sets the cookie, and a page request counts a
+// visitor not counted yet. Part of both ways of finishing, so that the
+// grouping never reads a request past its first bytes.
+void DeriveRequestTypes(TVisitor& v);
 
 // Appends the hit of line to v with the given 1-based numbers.
 void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,

@@ -185,7 +185,6 @@ void FastGrouper::Take(TVisitor& v, const TLoad& line) {
     r.status = static_cast<uint16_t>(line.status);
     r.totalBytes = line.size;
     r.firstTime = line.time;
-    OnNewRequest(v, r);
   } else {
     TVisitorRequest& r = v.requests[k];
     r.totalBytes += line.size;
