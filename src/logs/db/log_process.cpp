@@ -396,6 +396,7 @@ void Run::WriteBatch(VisitorBatch& batch) {
       writer_.Open(v.firstTime);
     }
     writer_.Add(v);
+    TrimEntries(v);
     if (writer_.tooLarge()) CloseMonth();
   }
   batch.count = 0;

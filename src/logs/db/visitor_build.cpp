@@ -75,7 +75,6 @@ template <typename T>
 void Recycle(std::vector<T>& list, SpareList<T>* spare) {
   if (spare && !list.empty() && list.capacity() <= kKeepListEntries &&
       spare->entries + list.size() <= kKeepSpareEntries) {
-    for (T& e : list) Trim(e);
     spare->entries += list.size();
     spare->full.push_back(std::move(list));
     list.clear();
@@ -100,6 +99,12 @@ util::HMS OffsetToHMS(double offset) {
 }
 
 }  // namespace
+
+void TrimEntries(TVisitor& v) {
+  for (TVisitorRequest& r : v.requests) Trim(r);
+  for (TVisitorReferer& r : v.referers) Trim(r);
+  for (TVisitorUserAgent& u : v.userAgents) Trim(u);
+}
 
 template <typename T>
 T& AddEntry(std::vector<T>& list, SpareList<T>& spare) {

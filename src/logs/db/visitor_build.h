@@ -34,9 +34,15 @@ struct VisitorSpares {
 
 // Resets v to a visitor that starts with line's client and time; counted
 // starts false with the smart counter, true otherwise. The entries of its
-// lists go to spares when given. The derived lists are left for Load2IP.
+// lists go to spares when given, as they are (see TrimEntries). The derived
+// lists are left for Load2IP.
 void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter,
                   VisitorSpares* spares = nullptr);
+
+// Gives up the rare long texts of a written visitor's entries, so that the
+// spares StartVisitor keeps of them stay small. Done by the thread that used
+// the visitor last, while its entries are still in that core's cache.
+void TrimEntries(TVisitor& v);
 
 // Appends an entry to list, taken from spare when it has one (its fields
 // hold an earlier visitor's values). Defined for the three list entries.
