@@ -112,8 +112,9 @@ bool ReadUsualLine(TLogFile& f, TLoad& r, uint64_t& processedBytes) {
   // Client, ident and user end at a space; "[" follows the user.
   const char* q = FindByte(p, lineEnd, ' ');
   if (q == nullptr) return false;
-  r.clientHost.assign(p, static_cast<size_t>(q - p));
-  FinishState(kClient, r, f.token);
+  // An address is read from the chunk; only a host name is copied.
+  if (const std::string_view client(p, static_cast<size_t>(q - p)); !ClientAddress(client, r.clientIp))
+    r.clientHost.assign(client);
   for (int skipped = 0; skipped < 2; ++skipped) {
     q = FindByte(q + 1, lineEnd, ' ');
     if (q == nullptr) return false;

@@ -26,51 +26,54 @@ int32_t Number(std::string_view s, int32_t invalid) {
 
 // The client token is an address when it is exactly four parts joined by
 // dots, each an integer 0..255 (by the shared integer rules).
-void ReadClientSlow(TLoad& r) {
-  std::string_view t = r.clientHost;
+bool ClientAddressSlow(std::string_view t, std::array<uint8_t, 4>& out) {
   std::array<uint8_t, 4> ip{};
   int parts = 0;
   size_t start = 0;
   for (;;) {
-    if (parts == 4) return;
+    if (parts == 4) return false;
     const size_t dot = t.find('.', start);
     const int32_t v = Number(t.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start), -1);
-    if (v < 0 || v > 255) return;
+    if (v < 0 || v > 255) return false;
     ip[parts++] = static_cast<uint8_t>(v);
     if (dot == std::string_view::npos) break;
     start = dot + 1;
   }
-  if (parts != 4) return;
-  r.clientIp = ip;
-  r.clientHost.clear();
+  if (parts != 4) return false;
+  out = ip;
+  return true;
 }
 
 }  // namespace
 
 // The same rule in one pass for the usual token of digits and dots; any
 // other byte (or a part of more than 9 digits) goes the slow way.
-void ReadClientToken(TLoad& r) {
+bool ClientAddress(std::string_view token, std::array<uint8_t, 4>& out) {
   std::array<uint8_t, 4> ip{};
   int parts = 0, digits = 0;
   uint32_t value = 0;
-  for (const char c : r.clientHost) {
+  for (const char c : token) {
     const unsigned d = static_cast<unsigned char>(c) - '0';
     if (d <= 9) {
-      if (++digits > 9) return ReadClientSlow(r);
+      if (++digits > 9) return ClientAddressSlow(token, out);
       value = value * 10 + d;
     } else if (c == '.') {
-      if (digits == 0 || value > 255 || parts == 3) return;  // empty, too big, or a fifth part
+      if (digits == 0 || value > 255 || parts == 3) return false;  // empty, too big, or a fifth part
       ip[parts++] = static_cast<uint8_t>(value);
       value = 0;
       digits = 0;
     } else {
-      return ReadClientSlow(r);
+      return ClientAddressSlow(token, out);
     }
   }
-  if (digits == 0 || value > 255 || parts != 3) return;
+  if (digits == 0 || value > 255 || parts != 3) return false;
   ip[3] = static_cast<uint8_t>(value);
-  r.clientIp = ip;
-  r.clientHost.clear();
+  out = ip;
+  return true;
+}
+
+void ReadClientToken(TLoad& r) {
+  if (ClientAddress(r.clientHost, r.clientIp)) r.clientHost.clear();
 }
 
 int64_t ReadLogSize(std::string_view s) {

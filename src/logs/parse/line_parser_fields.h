@@ -3,6 +3,7 @@
 // byte-by-byte one it is checked against (line_parser_reference.cpp), so both
 // give the same fields. Pure functions; any thread.
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -78,9 +79,11 @@ inline bool IsLineEnd(char c) { return c == '\n' || c == '\r'; }
 // FinishState of the states whose token is no field of its own (time,
 // status, size), with the token as it stands.
 void FinishTokenState(int state, TLoad& r, std::string_view token);
-// The client token as an address when it is exactly four parts joined by
-// dots, each an integer 0..255 by the shared integer rules: clientIp is set
-// and clientHost emptied; otherwise both stay.
+// Whether the client token is an address: exactly four parts joined by dots,
+// each an integer 0..255 by the shared integer rules. Sets out only then.
+bool ClientAddress(std::string_view token, std::array<uint8_t, 4>& out);
+// The client token (in clientHost) as an address when it is one: clientIp is
+// set and clientHost emptied; otherwise both stay.
 void ReadClientToken(TLoad& r);
 
 // Applies a state's token to its field when its end byte was read. Inline,
