@@ -12,6 +12,8 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "util/text_hash.h"
+
 namespace vondrel::logs {
 
 inline constexpr size_t kClassifyCacheBytes = 4u << 20;
@@ -39,7 +41,7 @@ class ClassifyCache {
  private:
   struct Hash {
     using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    size_t operator()(std::string_view s) const { return util::HashText(s); }
   };
   template <typename T>
   using Map = std::unordered_map<std::string, T, Hash, std::equal_to<>>;
