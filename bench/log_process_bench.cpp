@@ -2,9 +2,10 @@
 // grouping into visitors, classification, day statistics and month files.
 // The log has VONDREL_BENCH_PROCESS_MB megabytes (default 64) and lives in
 // /tmp (generated when missing); the month files go to a fresh folder under
-// /tmp per run. Argument 0 runs on one thread, 1 parses the lines and writes
-// the month files on threads of their own. Rates are per wall second; the
-// CPU column is the CPU time of the whole process (all threads).
+// /tmp per run. Argument 0 runs on one thread, 1 writes the month files on a
+// thread of its own (the default on two cores), 2 also parses the lines on a
+// third one (the default from three cores on). Rates are per wall second;
+// the CPU column is the CPU time of the whole process (all threads).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -42,7 +43,8 @@ void BM_ProcessLogs(benchmark::State& state) {
     site.logFiles.push_back(vondrel::store::TLogFile2{log, "", 1, 0, 0, 0, 0});
     vondrel::logs::LogOptions options;
     options.logFolder = folder;
-    options.writerThread = options.parserThread = state.range(0) != 0;
+    options.writerThread = state.range(0) >= 1;
+    options.parserThread = state.range(0) >= 2;
     std::atomic<bool> cancel{false};
     vondrel::util::NullUi ui;
     state.ResumeTiming();
@@ -57,6 +59,7 @@ void BM_ProcessLogs(benchmark::State& state) {
 BENCHMARK(BM_ProcessLogs)
     ->Arg(0)
     ->Arg(1)
+    ->Arg(2)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
