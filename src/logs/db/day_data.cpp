@@ -103,7 +103,13 @@ size_t TDayData::Find(bool byNumber, std::string_view key, int32_t numericKey,
 
 void AddDayData(TDayData& data, bool byNumber, std::string_view key, int32_t numericKey,
                 std::string_view second, int16_t small, int64_t amount) {
-  TDayData2& e = data[data.Find(byNumber, key, numericKey, second, small)];
+  AddDayData(data, byNumber, key, numericKey, second, small, amount,
+             TDayData::KeyHash(byNumber, key, numericKey));
+}
+
+void AddDayData(TDayData& data, bool byNumber, std::string_view key, int32_t numericKey,
+                std::string_view second, int16_t small, int64_t amount, uint64_t hash) {
+  TDayData2& e = data[data.Find(byNumber, key, numericKey, second, small, hash)];
   e.amount = util::AddSaturated(e.amount, amount);
   e.count += 1;
 }

@@ -63,6 +63,9 @@ class TDayData {
 // first when missing (see TDayData::Find).
 void AddDayData(TDayData& data, bool byNumber, std::string_view key, int32_t numericKey,
                 std::string_view second, int16_t small, int64_t amount);
+// AddDayData with the key's TDayData::KeyHash.
+void AddDayData(TDayData& data, bool byNumber, std::string_view key, int32_t numericKey,
+                std::string_view second, int16_t small, int64_t amount, uint64_t hash);
 
 struct THourStat {
   int32_t count = 0;

@@ -206,11 +206,8 @@ void MonthWriter::Add(TVisitor& v) {
   // three steps for all keys first let those misses overlap.
   for (int step = 0; step < 3; ++step)
     for (const DayLookup& k : lookups_) k.list->Prefetch(k.hash, step);
-  for (const DayLookup& k : lookups_) {
-    TDayData2& e = (*k.list)[k.list->Find(k.byNumber, k.key, k.number, k.second, k.small, k.hash)];
-    e.amount = util::AddSaturated(e.amount, k.amount);
-    e.count += 1;
-  }
+  for (const DayLookup& k : lookups_)
+    AddDayData(*k.list, k.byNumber, k.key, k.number, k.second, k.small, k.amount, k.hash);
 
   v.firstRow = static_cast<int32_t>(rows_);
   rows_ += static_cast<uint32_t>(v.rowCount);
