@@ -49,6 +49,7 @@
 #include "logs/parse/unpack.h"
 #include "logs/db/visitor_batches.h"
 #include "logs/db/visitor_build.h"
+#include "logs/db/visitor_pack.h"
 #include "util/cp1251.h"
 #include "util/dates.h"
 #include "util/format.h"
@@ -238,6 +239,9 @@ class Run {
   bool fed_ = false;  // the feed runs
   std::vector<TLoad> buffer_;  // lines [0, count_) are buffered, the rest spare
   size_t count_ = 0;
+  // Each side has visitors of its own; the batches carry them across packed.
+  std::vector<TVisitor> grouped_;      // built by the grouping
+  VisitorUnpacker unpacker_;           // gives the visitor being written
   VisitorBatch single_;                // the one batch without a writer thread
   std::unique_ptr<BatchQueue> queue_;  // the batches with one
   std::thread writerThread_;
@@ -323,7 +327,11 @@ void Run::Flush(bool moreToCome) {
   params.newest = newest_;
   params.smartCounter = options_.smartCounter;
   VisitorBatch& batch = queue_ ? queue_->TakeFree() : single_;
-  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, batch.visitors);
+  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, grouped_);
+  for (size_t k = 0; k < batch.count; ++k) {
+    PackVisitor(grouped_[k], batch.packed);
+    TrimEntries(grouped_[k]);
+  }
 
   midnight_ = std::floor(newest_) + 1;
   // Keep the lines not taken, in order; the taken ones become spares.
@@ -361,28 +369,12 @@ void Run::CloseMonth() {
     result_.writeFailed = true;
 }
 
-// The visitors of a batch were built on another core: their lists and
-// texts are asked into the cache a visitor or two before they are needed,
-// so that their misses overlap instead of stalling the finishing one by one.
-void PrefetchLists(const TVisitor& v) {
-  __builtin_prefetch(v.requests.data());
-  __builtin_prefetch(v.referers.data());
-  __builtin_prefetch(v.userAgents.data());
-  __builtin_prefetch(v.hits.data());
-}
-void PrefetchTexts(const TVisitor& v) {
-  for (const TVisitorRequest& r : v.requests) __builtin_prefetch(r.text.data());
-  for (const TVisitorReferer& r : v.referers) __builtin_prefetch(r.text.data());
-  for (const TVisitorUserAgent& u : v.userAgents) __builtin_prefetch(u.text.data());
-}
-
 // Finishes the batch's visitors and adds each to the month of its first hit,
 // in order.
 void Run::WriteBatch(VisitorBatch& batch) {
+  size_t at = 0;
   for (size_t k = 0; k < batch.count && !halt_.load(std::memory_order_relaxed); ++k) {
-    TVisitor& v = batch.visitors[k];
-    if (k + 2 < batch.count) PrefetchLists(batch.visitors[k + 2]);
-    if (k + 1 < batch.count) PrefetchTexts(batch.visitors[k + 1]);
+    TVisitor& v = unpacker_.Next(batch.packed, at);
     if (plainFinish_)
       FinishVisitor(v, options_.noRobotCounter, l2ip_);
     else
@@ -400,6 +392,7 @@ void Run::WriteBatch(VisitorBatch& batch) {
     if (writer_.tooLarge()) CloseMonth();
   }
   batch.count = 0;
+  batch.packed.clear();
 }
 
 void Run::WriterLoop() {

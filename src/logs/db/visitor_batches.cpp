@@ -43,6 +43,7 @@ void BatchQueue::GiveBack(VisitorBatch& batch) {
   {
     std::lock_guard lock(mutex_);
     batch.count = 0;
+    batch.packed.clear();
     free_.push_back(&batch);
   }
   changed_.notify_all();

@@ -1,22 +1,21 @@
 // Batches of built visitors handed from the thread that merges and groups the
 // log lines to the thread that writes the month files. A fixed set of batches
 // goes round: the merging side takes a free one, fills it and passes it on;
-// the writing side empties it and gives it back. Visitors keep their buffers
-// from round to round, so steady state allocates nothing. One producer and
-// one consumer thread.
+// the writing side empties it and gives it back. A batch holds its visitors
+// packed (visitor_pack.h) and keeps its buffer from round to round, so steady
+// state allocates nothing. One producer and one consumer thread.
 #pragma once
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <vector>
-
-#include "logs/db/visitor.h"
 
 namespace vondrel::logs {
 
 struct VisitorBatch {
-  std::vector<TVisitor> visitors;  // [0, count) are filled, the rest spare
+  std::string packed;  // count visitors, one after another
   size_t count = 0;
 };
 
