@@ -239,9 +239,7 @@ class Run {
   bool fed_ = false;  // the feed runs
   std::vector<TLoad> buffer_;  // lines [0, count_) are buffered, the rest spare
   size_t count_ = 0;
-  // Each side has visitors of its own; the batches carry them across packed.
-  std::vector<TVisitor> grouped_;      // built by the grouping
-  VisitorUnpacker unpacker_;           // gives the visitor being written
+  VisitorUnpacker unpacker_;           // reads the batches' visitors for writing
   VisitorBatch single_;                // the one batch without a writer thread
   std::unique_ptr<BatchQueue> queue_;  // the batches with one
   std::thread writerThread_;
@@ -327,11 +325,7 @@ void Run::Flush(bool moreToCome) {
   params.newest = newest_;
   params.smartCounter = options_.smartCounter;
   VisitorBatch& batch = queue_ ? queue_->TakeFree() : single_;
-  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, grouped_);
-  for (size_t k = 0; k < batch.count; ++k) {
-    PackVisitor(grouped_[k], batch.packed);
-    TrimEntries(grouped_[k]);
-  }
+  batch.count = grouper_.Group(std::span<TLoad>(buffer_.data(), count_), params, batch.packed);
 
   midnight_ = std::floor(newest_) + 1;
   // Keep the lines not taken, in order; the taken ones become spares.

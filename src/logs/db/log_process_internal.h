@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "logs/classify/classify_visitor.h"
@@ -35,11 +36,12 @@ struct FlushParams {
 class VisitorGrouper {
  public:
   virtual ~VisitorGrouper() = default;
-  // Builds visitors from the not consumed lines, in order, into
-  // slots[0..n) and marks the lines they take consumed; returns n. Holds start
-  // lines back as FlushParams says and stops after kFlushVisitorsMax visitors. Visitors are left unfinished (FinishVisitor).
+  // Builds visitors from the not consumed lines, in order, appends each to
+  // packed (visitor_pack.h) and marks the lines they take consumed; returns
+  // how many. Holds start lines back as FlushParams says and stops after
+  // kFlushVisitorsMax visitors. Visitors are left unfinished (FinishVisitor).
   virtual size_t Group(std::span<TLoad> lines, const FlushParams& params,
-                       std::vector<TVisitor>& slots) = 0;
+                       std::string& packed) = 0;
 };
 
 // The fast grouper: chains per client and a time tree instead of scans.

@@ -12,6 +12,7 @@
 #include "logs/db/log_process_test_util.h"
 #include "logs/db/month_writer.h"
 #include "logs/db/visitor_build.h"
+#include "logs/db/visitor_pack.h"
 #include "testing/scripted_ui.h"
 #include "testing/temp_dir.h"
 #include "util/dates.h"
@@ -27,7 +28,7 @@ using vondrel::testing::TempDir;
 class ReferenceGrouper : public VisitorGrouper {
  public:
   size_t Group(std::span<TLoad> lines, const FlushParams& params,
-               std::vector<TVisitor>& slots) override {
+               std::string& packed) override {
     size_t built = 0;
     for (size_t i = 0; i < lines.size(); ++i) {
       if (lines[i].consumed) continue;
@@ -35,8 +36,7 @@ class ReferenceGrouper : public VisitorGrouper {
         if (lines[i].time > params.midnight) break;
         if (params.overflow && lines[i].time > params.newest - kVisitorWindow) continue;
       }
-      if (slots.size() <= built) slots.resize(built + 1);
-      TVisitor& v = slots[built];
+      TVisitor v;
       StartVisitor(v, lines[i], params.smartCounter);
       for (size_t j = i; j < lines.size(); ++j) {
         TLoad& line = lines[j];
@@ -47,6 +47,7 @@ class ReferenceGrouper : public VisitorGrouper {
         Take(v, line);
         if (VisitorFull(v)) break;
       }
+      PackVisitor(v, packed);
       if (++built == kFlushVisitorsMax) break;
     }
     return built;
@@ -79,7 +80,7 @@ class ReferenceGrouper : public VisitorGrouper {
       r.totalBytes = line.size;
       r.firstTime = line.time;
     }
-    AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
+    v.hits.push_back(HitOf(line, v.firstTime, referer, agent, static_cast<uint16_t>(k + 1)));
   }
 };
 

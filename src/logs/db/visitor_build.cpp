@@ -21,8 +21,8 @@ constexpr std::string_view kCookiePrefix = "GET /Cookie_";
 namespace {
 
 // Buffers kept from visitor to visitor stay within these sizes: a rare long
-// text or a busy visitor would otherwise, moving round the spares and slots,
-// leave every buffer at its largest size.
+// text or a busy visitor would otherwise leave every buffer at its largest
+// size.
 constexpr size_t kKeepTextBytes = 512;
 constexpr size_t kKeepListEntries = 64;
 constexpr size_t kKeepHits = 256;
@@ -65,29 +65,6 @@ void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
     for (T& e : list) Trim(e);
 }
 
-// Entries and emptied lists kept as spares at most.
-constexpr size_t kKeepSpareEntries = 4 * kVisitorRequestsMax;
-constexpr size_t kKeepEmptyLists = 64;
-
-// Gives list's entries to spare whole, and gives list the room of a list
-// taken empty before.
-template <typename T>
-void Recycle(std::vector<T>& list, SpareList<T>* spare) {
-  if (spare && !list.empty() && list.capacity() <= kKeepListEntries &&
-      spare->entries + list.size() <= kKeepSpareEntries) {
-    spare->entries += list.size();
-    spare->full.push_back(std::move(list));
-    list.clear();
-    if (!spare->empty.empty()) {
-      list.swap(spare->empty.back());
-      spare->empty.pop_back();
-    }
-    return;
-  }
-  list.clear();
-  TrimList(list);
-}
-
 // TimeToHMS for the offsets of hits (under a day) without its calendar
 // part: the same rounding to milliseconds.
 util::HMS OffsetToHMS(double offset) {
@@ -106,25 +83,7 @@ void TrimEntries(TVisitor& v) {
   for (TVisitorUserAgent& u : v.userAgents) Trim(u);
 }
 
-template <typename T>
-T& AddEntry(std::vector<T>& list, SpareList<T>& spare) {
-  if (spare.full.empty()) return list.emplace_back();
-  std::vector<T>& from = spare.full.back();
-  list.push_back(std::move(from.back()));
-  from.pop_back();
-  --spare.entries;
-  if (from.empty()) {
-    if (spare.empty.size() < kKeepEmptyLists) spare.empty.push_back(std::move(from));
-    spare.full.pop_back();
-  }
-  return list.back();
-}
-
-template TVisitorRequest& AddEntry(std::vector<TVisitorRequest>&, SpareList<TVisitorRequest>&);
-template TVisitorReferer& AddEntry(std::vector<TVisitorReferer>&, SpareList<TVisitorReferer>&);
-template TVisitorUserAgent& AddEntry(std::vector<TVisitorUserAgent>&, SpareList<TVisitorUserAgent>&);
-
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpares* spares) {
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter) {
   v.ip = line.clientIp;
   v.host.assign(line.clientHost);
   v.cookie.clear();
@@ -135,9 +94,12 @@ void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter, VisitorSpar
   TrimList(v.hits, kKeepHits);
   TrimList(v.pages);
   TrimList(v.refererSites);
-  Recycle(v.requests, spares ? &spares->requests : nullptr);
-  Recycle(v.referers, spares ? &spares->referers : nullptr);
-  Recycle(v.userAgents, spares ? &spares->userAgents : nullptr);
+  v.requests.clear();
+  v.referers.clear();
+  v.userAgents.clear();
+  TrimList(v.requests);
+  TrimList(v.referers);
+  TrimList(v.userAgents);
   v.rowCount = 1;
   v.firstRow = 0;
 }
@@ -166,12 +128,12 @@ void DeriveRequestTypes(TVisitor& v) {
   }
 }
 
-void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
-               uint16_t request) {
-  TVisitorHit& h = v.hits.emplace_back();
+TVisitorHit HitOf(const TLoad& line, double firstTime, uint8_t referer, uint8_t userAgent,
+                  uint16_t request) {
+  TVisitorHit h;
   // A line of the same client merged out of order may precede firstTime;
   // its offset is then 0.
-  const double offset = line.time > v.firstTime ? line.time - v.firstTime : 0.0;
+  const double offset = line.time > firstTime ? line.time - firstTime : 0.0;
   const util::HMS hms = OffsetToHMS(offset);
   h.hours = hms.hour;
   h.minutes = hms.minute;
@@ -181,6 +143,7 @@ void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgen
   h.request = request;
   h.status = static_cast<uint16_t>(line.status);
   h.size = line.size;
+  return h;
 }
 
 namespace {

@@ -15,39 +15,14 @@ namespace vondrel::logs {
 // A visitor groups the hits of a client within this many days.
 inline constexpr double kVisitorWindow = 0.21;
 
-// List entries of earlier visitors, kept for their string buffers so that
-// building visitors allocates nothing once they have grown. A visitor's list
-// is given back whole (not entry by entry); entries are taken from the last
-// list given back, and a list taken empty is kept for its room.
-template <typename T>
-struct SpareList {
-  std::vector<std::vector<T>> full;   // lists given back, each with entries
-  std::vector<std::vector<T>> empty;  // lists taken empty
-  size_t entries = 0;                 // in full
-};
-
-struct VisitorSpares {
-  SpareList<TVisitorRequest> requests;
-  SpareList<TVisitorReferer> referers;
-  SpareList<TVisitorUserAgent> userAgents;
-};
-
 // Resets v to a visitor that starts with line's client and time; counted
-// starts false with the smart counter, true otherwise. The entries of its
-// lists go to spares when given, as they are (see TrimEntries). The derived
-// lists are left for Load2IP.
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter,
-                  VisitorSpares* spares = nullptr);
+// starts false with the smart counter, true otherwise. The derived lists are
+// left for Load2IP.
+void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter);
 
-// Gives up the rare long texts of a written visitor's entries, so that the
-// spares StartVisitor keeps of them stay small. Done by the thread that used
-// the visitor last, while its entries are still in that core's cache.
+// Gives up the rare long texts of a written visitor's entries, so that a
+// visitor kept for its buffers does not keep them at their largest.
 void TrimEntries(TVisitor& v);
-
-// Appends an entry to list, taken from spare when it has one (its fields
-// hold an earlier visitor's values). Defined for the three list entries.
-template <typename T>
-T& AddEntry(std::vector<T>& list, SpareList<T>& spare);
 
 // True when the line belongs to the visitor's client: the same ip when the
 // visitor has one, else the same host text.
@@ -68,13 +43,15 @@ std::string_view CookieOfRequest(std::string_view request);
 // grouping never reads a request past its first bytes.
 void DeriveRequestTypes(TVisitor& v);
 
-// Appends the hit of line to v with the given 1-based numbers.
-void AppendHit(TVisitor& v, const TLoad& line, uint8_t referer, uint8_t userAgent,
-               uint16_t request);
+// The hit of line in a visitor that starts at firstTime, with the given
+// 1-based numbers.
+TVisitorHit HitOf(const TLoad& line, double firstTime, uint8_t referer, uint8_t userAgent,
+                  uint16_t request);
 
-// True when v has reached a cap (255 referers or user agents, 500 requests,
-// 1000 hits) and takes no more lines.
-inline bool VisitorFull(const TVisitor& v) {
+// True when v (a TVisitor or a visitor being built) has reached a cap (255
+// referers or user agents, 500 requests, 1000 hits) and takes no more lines.
+template <typename Visitor>
+bool VisitorFull(const Visitor& v) {
   return v.referers.size() >= kVisitorReferersMax || v.userAgents.size() >= kVisitorUserAgentsMax ||
          v.requests.size() >= kVisitorRequestsMax || v.hits.size() >= kVisitorHitsMax;
 }

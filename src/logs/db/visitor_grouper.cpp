@@ -9,6 +9,7 @@
 #include "logs/db/log_process_internal.h"
 #include "logs/db/month_writer.h"
 #include "logs/db/visitor_build.h"
+#include "logs/db/visitor_pack.h"
 #include "util/text_hash.h"
 
 namespace vondrel::logs {
@@ -67,7 +68,7 @@ class TextIndex {
 class FastGrouper : public VisitorGrouper {
  public:
   size_t Group(std::span<TLoad> lines, const FlushParams& params,
-               std::vector<TVisitor>& slots) override;
+               std::string& packed) override;
 
  private:
   void BuildTree();
@@ -76,7 +77,8 @@ class FastGrouper : public VisitorGrouper {
                          double monthStart, double monthEnd) const;
   void BuildIpChains();
   void BuildHostChains();
-  void Take(TVisitor& v, const TLoad& line);
+  void Start(const TLoad& line, bool smartCounter);
+  void Take(const TLoad& line);
 
   std::span<TLoad> lines_;
   size_t leaves_ = 0;
@@ -85,7 +87,7 @@ class FastGrouper : public VisitorGrouper {
   bool hostChains_ = false;
   TextIndex referers_{512}, agents_{512}, requests_{1024};
   uint8_t lastReferer_ = 0, lastAgent_ = 0;  // numbers taken by the last hit, 0 none
-  VisitorSpares spares_;
+  VisitorDraft v_;  // the visitor being built; its texts are the lines'
 };
 
 void FastGrouper::BuildTree() {
@@ -152,49 +154,57 @@ void FastGrouper::BuildHostChains() {
   hostChains_ = true;
 }
 
-void FastGrouper::Take(TVisitor& v, const TLoad& line) {
+void FastGrouper::Start(const TLoad& line, bool smartCounter) {
+  v_.ip = line.clientIp;
+  v_.host = line.clientHost;
+  v_.firstTime = v_.lastTime = line.time;
+  v_.counted = !smartCounter;
+  v_.hits.clear();
+  v_.requests.clear();
+  v_.referers.clear();
+  v_.userAgents.clear();
+  referers_.Reset();
+  agents_.Reset();
+  requests_.Reset();
+  lastReferer_ = lastAgent_ = 0;
+}
+
+void FastGrouper::Take(const TLoad& line) {
+  VisitorDraft& v = v_;
   bool added = false;
   uint8_t referer = 0, agent = 0;
   // A visitor's hits mostly repeat the referer and agent of the hit before.
   if (!line.referer.empty()) {
-    if (lastReferer_ == 0 || v.referers[lastReferer_ - 1].text != line.referer) {
+    if (lastReferer_ == 0 || v.referers[lastReferer_ - 1] != line.referer) {
       const size_t k = referers_.Find(line.referer, v.referers.size(),
-                                      [&](size_t i) -> std::string_view { return v.referers[i].text; },
-                                      added);
-      if (added) AddEntry(v.referers, spares_.referers).text.assign(line.referer);
+                                      [&](size_t i) { return v.referers[i]; }, added);
+      if (added) v.referers.push_back(line.referer);
       lastReferer_ = static_cast<uint8_t>(k + 1);
     }
     referer = lastReferer_;
   }
   if (!line.userAgent.empty()) {
-    if (lastAgent_ == 0 || v.userAgents[lastAgent_ - 1].text != line.userAgent) {
+    if (lastAgent_ == 0 || v.userAgents[lastAgent_ - 1] != line.userAgent) {
       const size_t k = agents_.Find(line.userAgent, v.userAgents.size(),
-                                    [&](size_t i) -> std::string_view { return v.userAgents[i].text; },
-                                    added);
-      if (added) AddEntry(v.userAgents, spares_.userAgents).text.assign(line.userAgent);
+                                    [&](size_t i) { return v.userAgents[i]; }, added);
+      if (added) v.userAgents.push_back(line.userAgent);
       lastAgent_ = static_cast<uint8_t>(k + 1);
     }
     agent = lastAgent_;
   }
   const size_t k = requests_.Find(line.request, v.requests.size(),
-                                  [&](size_t i) -> std::string_view { return v.requests[i].text; },
-                                  added);
+                                  [&](size_t i) { return v.requests[i].text; }, added);
   if (added) {
-    TVisitorRequest& r = AddEntry(v.requests, spares_.requests);
-    r.text.assign(line.request);
-    r.status = static_cast<uint16_t>(line.status);
-    r.totalBytes = line.size;
-    r.firstTime = line.time;
+    v.requests.push_back({line.request, static_cast<uint16_t>(line.status), line.size, line.time});
   } else {
-    TVisitorRequest& r = v.requests[k];
+    VisitorDraft::Request& r = v.requests[k];
     r.totalBytes += line.size;
     if (line.time > v.lastTime) v.lastTime = line.time;
   }
-  AppendHit(v, line, referer, agent, static_cast<uint16_t>(k + 1));
+  v.hits.push_back(HitOf(line, v.firstTime, referer, agent, static_cast<uint16_t>(k + 1)));
 }
 
-size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params,
-                          std::vector<TVisitor>& slots) {
+size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params, std::string& packed) {
   lines_ = lines;
   hostChains_ = false;
   BuildTree();
@@ -207,25 +217,20 @@ size_t FastGrouper::Group(std::span<TLoad> lines, const FlushParams& params,
       if (t > params.midnight) break;
       if (params.overflow && t > params.newest - kVisitorWindow) continue;
     }
-    if (slots.size() <= built) slots.resize(built + 1);
-    TVisitor& v = slots[built];
-    StartVisitor(v, lines[i], params.smartCounter, &spares_);
-    referers_.Reset();
-    agents_.Reset();
-    requests_.Reset();
-    lastReferer_ = lastAgent_ = 0;
+    Start(lines[i], params.smartCounter);
     const double monthStart = MonthStart(t), monthEnd = NextMonthStart(t);
     const size_t stop = static_cast<size_t>(FirstOutside(i, t + kVisitorWindow, monthStart, monthEnd));
-    const bool byHost = IpKey(v.ip) == 0;
+    const bool byHost = IpKey(v_.ip) == 0;
     if (byHost && !hostChains_) BuildHostChains();
     const std::vector<int32_t>& next = byHost ? nextHost_ : nextIp_;
     for (int64_t j = static_cast<int64_t>(i); j >= 0 && static_cast<size_t>(j) < stop; j = next[j]) {
       TLoad& line = lines[j];
       if (line.consumed) continue;
       line.consumed = true;
-      Take(v, line);
-      if (VisitorFull(v)) break;
+      Take(line);
+      if (VisitorFull(v_)) break;
     }
+    PackVisitor(v_, packed);
     if (++built == kFlushVisitorsMax) break;
   }
   return built;

@@ -33,7 +33,7 @@ void Put(std::string& out, const T& value) {
   out.append(reinterpret_cast<const char*>(&value), sizeof value);
 }
 
-void PutText(std::string& out, const std::string& text) {
+void PutText(std::string& out, std::string_view text) {
   Put(out, static_cast<uint32_t>(text.size()));
   out.append(text);
 }
@@ -65,6 +65,10 @@ class Reader {
 
 // Sets list to n entries; the entries it gives up wait in pool, and those it
 // takes come from there first.
+void PutHits(std::string& out, const std::vector<TVisitorHit>& hits) {
+  out.append(reinterpret_cast<const char*>(hits.data()), hits.size() * sizeof(TVisitorHit));
+}
+
 template <typename T>
 void Resize(std::vector<T>& list, size_t n, std::vector<T>& pool) {
   for (; list.size() > n; list.pop_back()) pool.push_back(std::move(list.back()));
@@ -91,7 +95,7 @@ void PackVisitor(const TVisitor& v, std::string& out) {
   Put(out, h);
   PutText(out, v.host);
   PutText(out, v.cookie);
-  out.append(reinterpret_cast<const char*>(v.hits.data()), v.hits.size() * sizeof(TVisitorHit));
+  PutHits(out, v.hits);
   for (const TVisitorRequest& r : v.requests) {
     Put(out, RequestHead{r.firstTime, r.totalBytes, r.status, r.fileType, r.notGet});
     PutText(out, r.text);
@@ -109,6 +113,43 @@ void PackVisitor(const TVisitor& v, std::string& out) {
     PutText(out, u.robot);
     PutText(out, u.system);
     PutText(out, u.browser);
+  }
+}
+
+void PackVisitor(const VisitorDraft& d, std::string& out) {
+  static const TVisitor fresh;  // the fields the draft leaves as StartVisitor does
+  Head h{d.firstTime,
+         d.lastTime,
+         fresh.rowCount,
+         fresh.firstRow,
+         static_cast<uint32_t>(d.hits.size()),
+         static_cast<uint32_t>(d.requests.size()),
+         static_cast<uint32_t>(d.referers.size()),
+         static_cast<uint32_t>(d.userAgents.size()),
+         d.ip,
+         d.counted,
+         0,
+         0,
+         0};
+  Put(out, h);
+  PutText(out, d.host);
+  PutText(out, {});  // cookie
+  PutHits(out, d.hits);
+  for (const VisitorDraft::Request& r : d.requests) {
+    Put(out, RequestHead{r.firstTime, r.totalBytes, r.status, 0, 0});
+    PutText(out, r.text);
+    PutText(out, {});  // extension
+    PutText(out, {});  // page path
+  }
+  for (std::string_view r : d.referers) {
+    Put(out, RefererHead{-1});
+    PutText(out, r);
+    PutText(out, {});  // phrase
+    PutText(out, {});  // host
+  }
+  for (std::string_view u : d.userAgents) {
+    PutText(out, u);
+    for (int k = 0; k < 3; ++k) PutText(out, {});  // robot, system, browser
   }
 }
 

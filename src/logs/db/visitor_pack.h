@@ -3,7 +3,9 @@
 // visitors and their buffers in its own core's cache; only this run of bytes,
 // written and read in sequence, goes across. In-process only: never stored.
 #pragma once
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +17,30 @@ namespace vondrel::logs {
 // Appends v to out: every field but the display lists (pages, referer
 // sites), which Load2IP derives.
 void PackVisitor(const TVisitor& v, std::string& out);
+
+// A visitor as the grouping builds it, its texts viewed in the log lines it
+// comes from. Packed, it reads back as the TVisitor with these fields whose
+// other fields are as StartVisitor leaves them.
+struct VisitorDraft {
+  struct Request {
+    std::string_view text;
+    uint16_t status = 0;
+    int64_t totalBytes = 0;
+    double firstTime = 0;
+  };
+  std::array<uint8_t, 4> ip{};
+  std::string_view host;
+  double firstTime = 0;
+  double lastTime = 0;
+  bool counted = false;
+  std::vector<TVisitorHit> hits;
+  std::vector<Request> requests;
+  std::vector<std::string_view> referers;
+  std::vector<std::string_view> userAgents;
+};
+
+// Appends d to out as PackVisitor appends the visitor it stands for.
+void PackVisitor(const VisitorDraft& d, std::string& out);
 
 // Reads packed visitors in order into a visitor of its own. That visitor,
 // and the list entries it gives up to a smaller one, keep their buffers from
