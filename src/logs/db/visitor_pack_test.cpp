@@ -112,5 +112,44 @@ TEST(VisitorPack, ReadsBackEachVisitorWhateverCameBefore) {
   EXPECT_EQ(at, packed.size());
 }
 
+TEST(VisitorPack, DraftReadsBackAsAFreshVisitorWithItsFields) {
+  std::string referer = "http://r.example/", agent = "Agent/1\"", request = "GET /a HTTP/1.1";
+  VisitorDraft d;
+  d.ip = {1, 2, 3, 4};
+  d.host = "h.example";
+  d.firstTime = 45000.5;
+  d.lastTime = 45000.6;
+  d.counted = true;
+  d.requests.push_back({request, 404, 77, 45000.55});
+  d.referers.push_back(referer);
+  d.userAgents.push_back(agent);
+  d.hits.push_back(TVisitorHit{0, 1, 2, 1, 1, 1, 404, 77});
+
+  TVisitor expected;
+  expected.ip = d.ip;
+  expected.host = "h.example";
+  expected.firstTime = d.firstTime;
+  expected.lastTime = d.lastTime;
+  expected.counted = true;
+  expected.hits = d.hits;
+  TVisitorRequest& r = expected.requests.emplace_back();
+  r.text = request;
+  r.status = 404;
+  r.totalBytes = 77;
+  r.firstTime = 45000.55;
+  expected.referers.emplace_back().text = referer;
+  expected.userAgents.emplace_back().text = agent;
+
+  // Read after a visitor with every field set, so that none of its values stays.
+  std::string packed;
+  PackVisitor(Sample(5, 3, 20), packed);
+  PackVisitor(d, packed);
+  VisitorUnpacker reader;
+  size_t at = 0;
+  reader.Next(packed, at);
+  ExpectSame(reader.Next(packed, at), expected);
+  EXPECT_EQ(at, packed.size());
+}
+
 }  // namespace
 }  // namespace vondrel::logs
