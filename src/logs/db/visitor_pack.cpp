@@ -34,13 +34,20 @@ class Write {
   }
   void PutText(std::string_view text) {
     Put(static_cast<uint32_t>(text.size()));
-    std::memcpy(p_, text.data(), text.size());
-    p_ += text.size();
+    PutBytes(text.data(), text.size());
   }
   void PutHits(const std::vector<TVisitorHit>& hits) {
-    std::memcpy(p_, hits.data(), hits.size() * sizeof(TVisitorHit));
-    p_ += hits.size() * sizeof(TVisitorHit);
+    PutBytes(hits.data(), hits.size() * sizeof(TVisitorHit));
   }
+
+ private:
+  void PutBytes(const void* bytes, size_t n) {
+    if (n == 0) return;  // an empty text may have no bytes at all
+    std::memcpy(p_, bytes, n);
+    p_ += n;
+  }
+
+
 
  private:
   char* p_;
@@ -159,7 +166,7 @@ class Reader {
   }
   void GetHits(std::vector<TVisitorHit>& hits, size_t n) {
     hits.resize(n);
-    std::memcpy(hits.data(), p_, n * sizeof(TVisitorHit));
+    if (n > 0) std::memcpy(hits.data(), p_, n * sizeof(TVisitorHit));
     p_ += n * sizeof(TVisitorHit);
   }
   size_t offset() const { return static_cast<size_t>(p_ - begin_); }
