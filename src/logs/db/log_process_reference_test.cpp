@@ -25,6 +25,24 @@ using testutil::TestSite;
 using vondrel::testing::ReadAll;
 using vondrel::testing::TempDir;
 
+// A visitor that starts with line's client and time; counted starts false
+// with the smart counter, true otherwise.
+TVisitor StartVisitor(const TLoad& line, bool smartCounter) {
+  TVisitor v;
+  v.ip = line.clientIp;
+  v.host = line.clientHost;
+  v.firstTime = v.lastTime = line.time;
+  v.counted = !smartCounter;
+  return v;
+}
+
+// The line belongs to the visitor's client: the same ip when the visitor
+// has one, else the same host text.
+bool SameClient(const TVisitor& v, const TLoad& line) {
+  const bool noIp = v.ip[0] == 0 && v.ip[1] == 0 && v.ip[2] == 0 && v.ip[3] == 0;
+  return noIp ? line.clientHost == v.host : line.clientIp == v.ip;
+}
+
 class ReferenceGrouper : public VisitorGrouper {
  public:
   size_t Group(std::span<TLoad> lines, const FlushParams& params,
@@ -36,8 +54,7 @@ class ReferenceGrouper : public VisitorGrouper {
         if (lines[i].time > params.midnight) break;
         if (params.overflow && lines[i].time > params.newest - kVisitorWindow) continue;
       }
-      TVisitor v;
-      StartVisitor(v, lines[i], params.smartCounter);
+      TVisitor v = StartVisitor(lines[i], params.smartCounter);
       for (size_t j = i; j < lines.size(); ++j) {
         TLoad& line = lines[j];
         if (line.time > v.firstTime + kVisitorWindow) break;

@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
-#include <type_traits>
 
 #include "logs/classify/file_type.h"
 #include "logs/classify/user_agent.h"
@@ -20,12 +19,9 @@ constexpr std::string_view kCookiePrefix = "GET /Cookie_";
 
 namespace {
 
-// Buffers kept from visitor to visitor stay within these sizes: a rare long
-// text or a busy visitor would otherwise leave every buffer at its largest
-// size.
+// Texts kept from visitor to visitor stay within this size: a rare long one
+// would otherwise leave every buffer at its largest.
 constexpr size_t kKeepTextBytes = 512;
-constexpr size_t kKeepListEntries = 64;
-constexpr size_t kKeepHits = 256;
 
 void Trim(std::string& s) {
   if (s.capacity() > kKeepTextBytes) std::string().swap(s);
@@ -46,24 +42,6 @@ void Trim(TVisitorUserAgent& u) {
   Trim(u.system);
   Trim(u.browser);
 }
-void Trim(TVisitorPage& p) {
-  Trim(p.text);
-  Trim(p.extension);
-}
-void Trim(TRefererSite& s) {
-  Trim(s.phrase);
-  Trim(s.host);
-  Trim(s.referer);
-}
-template <typename T>
-void TrimList(std::vector<T>& list, size_t keep = kKeepListEntries) {
-  if (list.capacity() > keep) {
-    std::vector<T>().swap(list);
-    return;
-  }
-  if constexpr (!std::is_same_v<T, TVisitorHit>)
-    for (T& e : list) Trim(e);
-}
 
 // TimeToHMS for the offsets of hits (under a day) without its calendar
 // part: the same rounding to milliseconds.
@@ -81,27 +59,6 @@ void TrimEntries(TVisitor& v) {
   for (TVisitorRequest& r : v.requests) Trim(r);
   for (TVisitorReferer& r : v.referers) Trim(r);
   for (TVisitorUserAgent& u : v.userAgents) Trim(u);
-}
-
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter) {
-  v.ip = line.clientIp;
-  v.host.assign(line.clientHost);
-  v.cookie.clear();
-  v.firstTime = v.lastTime = line.time;
-  v.durationHours = v.durationMinutes = v.durationSeconds = 0;
-  v.counted = !smartCounter;
-  v.hits.clear();
-  TrimList(v.hits, kKeepHits);
-  TrimList(v.pages);
-  TrimList(v.refererSites);
-  v.requests.clear();
-  v.referers.clear();
-  v.userAgents.clear();
-  TrimList(v.requests);
-  TrimList(v.referers);
-  TrimList(v.userAgents);
-  v.rowCount = 1;
-  v.firstRow = 0;
 }
 
 std::string_view CookieOfRequest(std::string_view request) {

@@ -1,7 +1,7 @@
 // Steps of building one visitor from parsed lines that do not depend on how
-// the lines are found: starting it, the effects of a new request (cookie,
-// counted), the hit's time offset, and finishing it. Any thread, one visitor
-// per call.
+// the lines are found: the hit's time offset, the caps, the effects of its
+// requests (cookie, counted), and finishing it. Any thread, one visitor per
+// call.
 #pragma once
 #include <string_view>
 
@@ -15,21 +15,9 @@ namespace vondrel::logs {
 // A visitor groups the hits of a client within this many days.
 inline constexpr double kVisitorWindow = 0.21;
 
-// Resets v to a visitor that starts with line's client and time; counted
-// starts false with the smart counter, true otherwise. The derived lists are
-// left for Load2IP.
-void StartVisitor(TVisitor& v, const TLoad& line, bool smartCounter);
-
 // Gives up the rare long texts of a written visitor's entries, so that a
 // visitor kept for its buffers does not keep them at their largest.
 void TrimEntries(TVisitor& v);
-
-// True when the line belongs to the visitor's client: the same ip when the
-// visitor has one, else the same host text.
-inline bool SameClient(const TVisitor& v, const TLoad& line) {
-  const bool noIp = v.ip[0] == 0 && v.ip[1] == 0 && v.ip[2] == 0 && v.ip[3] == 0;
-  return noIp ? line.clientHost == v.host : line.clientIp == v.ip;
-}
 
 // The cookie a request carries, empty when it is no "GET /Cookie_" request:
 // without ".php" the text from its 13th character up to its last 9; with it

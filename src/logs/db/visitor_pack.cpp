@@ -105,8 +105,8 @@ void PutVisitor(Out& out, const TVisitor& v) {
   }
 }
 
-// The draft's visitor has the other fields as StartVisitor sets them and the
-// derived ones as a new entry has them.
+// The draft's visitor has the other fields as a new visitor has them, and
+// its entries the derived ones as a new entry has them.
 template <typename Out>
 void PutVisitor(Out& out, const VisitorDraft& d) {
   static const TVisitor fresh;

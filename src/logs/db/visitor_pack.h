@@ -19,8 +19,7 @@ namespace vondrel::logs {
 void PackVisitor(const TVisitor& v, std::string& out);
 
 // A visitor as the grouping builds it, its texts viewed in the log lines it
-// comes from. Packed, it reads back as the TVisitor with these fields whose
-// other fields are as StartVisitor leaves them.
+// comes from. Packed, it reads back as a new TVisitor with these fields.
 struct VisitorDraft {
   struct Request {
     std::string_view text;
