@@ -385,8 +385,7 @@ void Run::WriteBatch(VisitorBatch& batch) {
     TrimEntries(v);
     if (writer_.tooLarge()) CloseMonth();
   }
-  batch.count = 0;
-  batch.packed.clear();
+  batch.Empty();
 }
 
 void Run::WriterLoop() {

@@ -2,6 +2,14 @@
 
 namespace vondrel::logs {
 
+void VisitorBatch::Empty() {
+  count = 0;
+  if (packed.capacity() > kKeepBytes)
+    std::string().swap(packed);
+  else
+    packed.clear();
+}
+
 BatchQueue::BatchQueue(size_t batches) : batches_(batches) {
   for (VisitorBatch& b : batches_) free_.push_back(&b);
 }
@@ -42,8 +50,7 @@ VisitorBatch* BatchQueue::TakeFilled() {
 void BatchQueue::GiveBack(VisitorBatch& batch) {
   {
     std::lock_guard lock(mutex_);
-    batch.count = 0;
-    batch.packed.clear();
+    batch.Empty();
     free_.push_back(&batch);
   }
   changed_.notify_all();

@@ -17,6 +17,12 @@ namespace vondrel::logs {
 struct VisitorBatch {
   std::string packed;  // count visitors, one after another
   size_t count = 0;
+
+  // Empties the batch for its next round. A buffer that a rare batch of long
+  // lines grew past kKeepBytes is given up, so that it is not kept to the end
+  // of the run; a usual batch packs well under a megabyte.
+  void Empty();
+  static constexpr size_t kKeepBytes = size_t{4} << 20;
 };
 
 class BatchQueue {
