@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "logs/db/byte_filler.h"
 #include "util/dates.h"
 
 namespace vondrel::logs {
@@ -21,32 +22,15 @@ constexpr size_t kHitBytes = 13;
 // Bytes a text keeps in a file: at most what its 16-bit length says.
 size_t StoredLength(std::string_view s) { return s.size() > 0xFFFF ? 0xFFFF : s.size(); }
 
-// Fills `bytes` bytes appended to out, counted beforehand: out grows once
-// per record rather than once per field.
-class Filler {
+// The month file's writer: texts carry a 16-bit length.
+class Filler : public ByteFiller {
  public:
-  Filler(std::string& out, size_t bytes) {
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    p_ = out.data() + at;
-  }
-  template <typename T>
-  void Put(T value) {
-    std::memcpy(p_, &value, sizeof(T));  // little-endian hosts only, as the files
-    p_ += sizeof(T);
-  }
-  void PutBytes(const void* data, size_t n) {
-    std::memcpy(p_, data, n);
-    p_ += n;
-  }
+  using ByteFiller::ByteFiller;
   void PutString(std::string_view s) {
     const size_t n = StoredLength(s);
     Put<uint16_t>(static_cast<uint16_t>(n));
     PutBytes(s.data(), n);
   }
-
- private:
-  char* p_;
 };
 
 // Reads forward through bytes; every read checks the bytes left.

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "logs/db/byte_filler.h"
+
 namespace vondrel::logs {
 namespace {
 
@@ -20,18 +22,9 @@ class Count {
   size_t bytes = 0;
 };
 
-class Write {
+class Write : public ByteFiller {
  public:
-  Write(std::string& out, size_t bytes) {
-    const size_t at = out.size();
-    out.resize(at + bytes);
-    p_ = out.data() + at;
-  }
-  template <typename T>
-  void Put(const T& value) {
-    std::memcpy(p_, &value, sizeof value);
-    p_ += sizeof value;
-  }
+  using ByteFiller::ByteFiller;
   void PutText(std::string_view text) {
     Put(static_cast<uint32_t>(text.size()));
     PutBytes(text.data(), text.size());
@@ -39,18 +32,6 @@ class Write {
   void PutHits(const std::vector<TVisitorHit>& hits) {
     PutBytes(hits.data(), hits.size() * sizeof(TVisitorHit));
   }
-
- private:
-  void PutBytes(const void* bytes, size_t n) {
-    if (n == 0) return;  // an empty text may have no bytes at all
-    std::memcpy(p_, bytes, n);
-    p_ += n;
-  }
-
-
-
- private:
-  char* p_;
 };
 
 template <typename Out>
